@@ -1,13 +1,10 @@
 // The inspection tick and the window queries it makes.
 #include "inspector/inspection.h"
 
-#include <cstring>
-#include <memory>
-#include <new>
-
 #include "app/frame.h"
 #include "inspector/main_window.h"
 #include "inspector/process_name.h"
+#include "inspector/title_query.h"
 
 namespace {
 
@@ -61,24 +58,13 @@ Text QueryClassName(HWND window) {
 
 Text QueryWindowTitle(HWND window) {
   if (!IsWindow(window)) return Text();
-  // SMTO_ABORTIFHUNG gives up at once on a thread that the platform counts as hung. Wine takes
-  // the flag but waits for such a thread all the same (and past the timeout), which would stop
-  // the ticks for as long as the thread hangs; asking first gives the same empty title.
+  // A thread that the platform counts as hung gets no question: SMTO_ABORTIFHUNG would give up
+  // on it at once, and under Wine it does not, so the question would tie up a helper.
   if (IsHungAppWindow(window)) return Text();
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTitleTimeoutMs, &length))
-    return Text();
-  // Whatever length another program reports: below 1 there is nothing to read.
-  if (static_cast<LONG_PTR>(length) <= 0) return Text();
-  const size_t size = static_cast<size_t>(length) + 1;
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
-  if (!buffer) return Text();
-  buffer[0] = '\0';
-  DWORD_PTR copied = 0;
-  SendMessageTimeoutA(window, WM_GETTEXT, size, reinterpret_cast<LPARAM>(buffer.get()), SMTO_ABORTIFHUNG,
-                      kTitleTimeoutMs, &copied);
-  // The other program may leave the buffer without a terminator: never read past it.
-  return Text(buffer.get(), strnlen(buffer.get(), size));
+  // The program's own windows answer on this thread, inside the send; a helper asking them
+  // would wait for this thread, which would be waiting for the helper.
+  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  return thread == GetCurrentThreadId() ? AskWindowText(window) : AskWindowTextThroughHelper(window, thread);
 }
 
 void InspectionTick() {

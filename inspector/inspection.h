@@ -6,9 +6,6 @@
 
 #include "app/text.h"
 
-// How long the title query waits for each answer of a window before it takes the empty title.
-inline constexpr UINT kTitleTimeoutMs = 200;
-
 // The timer event handler of the main window's sampling timer.
 void InspectionTick();
 
@@ -19,5 +16,6 @@ HWND FindWindowUnderCursor();
 // The class name; the 255 blanks of the buffer when the platform writes nothing.
 Text QueryClassName(HWND window);
 
-// The whole window text, or the empty text for no window, no text or no answer in time.
+// The whole window text, or the empty text for no window, no text or no answer in time. The
+// user-interface thread waits on another thread's window at most kTitleAnswerWaitMs.
 Text QueryWindowTitle(HWND window);

@@ -35,8 +35,11 @@ int32_t SnapshotProcesses(std::vector<ProcessRecord>& list) {
 }
 
 Text QueryProcessName(HWND window) {
+  // A child of the desktop window (a combo box's open list) belongs to the program that made
+  // it, not to the one that owns the desktop: the climb stops below the desktop window.
+  const HWND desktop = GetDesktopWindow();
   HWND ancestor = window;
-  for (HWND up = GetParent(ancestor); up; up = GetParent(ancestor)) ancestor = up;
+  for (HWND up = GetParent(ancestor); up && up != desktop; up = GetParent(ancestor)) ancestor = up;
 
   DWORD processId = 0;
   GetWindowThreadProcessId(ancestor, &processId);

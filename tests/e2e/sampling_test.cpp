@@ -179,6 +179,10 @@ std::vector<Case> Cases() {
       {"a pop-up owned by another process's window", {180, 490}, "guest", "popup", kBoxClass, "guest popup", "host", nullptr},
       {"a top-level window of the second copy", {750, 350}, "guest", "own", kBoxClass, "guest window", "guest", nullptr},
       {"the fixture's main window", {300, 600}, "host", "main", kMainClass, kMainTitle, "host", nullptr},
+      {"a window slow to answer, within the bound", {760, 450}, "host", "slow", kSlowClass, kSlowTitle, "host",
+       nullptr},
+      {"a child of the desktop window, as its own program's", {760, 530}, "host", "desktop-child", kBoxClass,
+       kDesktopChildTitle, "host", nullptr},
   };
 }
 
@@ -349,6 +353,80 @@ TEST(Sampling, AHungWindowLeavesTheTitleEmptyAndTheCursorBoxesFollow) {
     MoveCursor(at.x, at.y);
     EXPECT_TRUE(BoxesBecome(tool.main, Expected(hung, fixture::kHungClass, "", at, "fixture.exe")));
   }
+}
+
+// Moves the cursor from spot to spot over `area` for `duration`. After each move has settled,
+// the boxes must show `over` at the new position within 500 ms: the program waits on another
+// thread's window for 200 ms at most in a tick.
+::testing::AssertionResult BoxesFollowTheCursor(HWND main, const Boxes& over, const RECT& area, Duration duration) {
+  const ULONGLONG end = GetTickCount64() + duration;
+  for (int step = 0; GetTickCount64() < end; ++step) {
+    const POINT at{area.left + 20 + (step * 53) % (area.right - area.left - 40),
+                   area.top + 20 + (step * 37) % (area.bottom - area.top - 40)};
+    MoveCursor(at.x, at.y);
+    Boxes expected = over;
+    expected.x = std::to_string(at.x);
+    expected.y = std::to_string(at.y);
+    Boxes seen;
+    if (!WaitUntil([&] { return (seen = ReadBoxes(main)) == expected; }, 500))
+      return ::testing::AssertionFailure() << "after move " << step << " the boxes show " << seen
+                                           << "\n  instead of " << expected;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Past the time after which the platform counts a thread that takes no messages as hung.
+constexpr Duration kPastHungThreshold = 11000;
+
+TEST(Sampling, ABusyWindowNeverHoldsUpTheBoxesAndItsTitleComesBack) {
+  Fixture host = StartFixture();
+  ASSERT_FALSE(host.windows.empty());
+  Tool tool = StartTool();
+  ASSERT_TRUE(tool.main);
+  HWND busy = host["hung"];
+  ASSERT_TRUE(busy);
+  const POINT at{700, 100};
+  MoveCursor(at.x, at.y);
+  PressKey(VK_F1);
+  ASSERT_TRUE(BoxesBecome(tool.main, Expected(busy, fixture::kHungClass, fixture::kHungTitle, at, "fixture.exe")));
+
+  // Busy from now on, with the cursor on it all the time: the first seconds, before the
+  // platform counts its thread as hung, are where a send waits under Wine whatever its timeout.
+  ASSERT_TRUE(PostMessageA(busy, fixture::kHangMessage, kPastHungThreshold + 3000, 0));
+  EXPECT_TRUE(BoxesFollowTheCursor(tool.main, Expected(busy, fixture::kHungClass, "", at, "fixture.exe"),
+                                   fixture::kHungRect, kPastHungThreshold));
+
+  MoveCursor(at.x, at.y);
+  EXPECT_TRUE(BoxesBecome(tool.main, Expected(busy, fixture::kHungClass, fixture::kHungTitle, at, "fixture.exe")));
+}
+
+TEST(Sampling, AWindowBlockedForGoodHoldsUpNeitherTheBoxesNorTheClose) {
+  Fixture host = StartFixture();
+  ASSERT_FALSE(host.windows.empty());
+  Tool tool = StartTool();
+  ASSERT_TRUE(tool.main);
+  HWND blocked = host["hung"];
+  ASSERT_TRUE(blocked);
+  const POINT at{700, 100};
+  MoveCursor(at.x, at.y);
+  PressKey(VK_F1);
+  ASSERT_TRUE(BoxesBecome(tool.main, Expected(blocked, fixture::kHungClass, fixture::kHungTitle, at, "fixture.exe")));
+
+  ASSERT_TRUE(PostMessageA(blocked, fixture::kHangMessage, 0, 0));  // for good: the test ends the fixture
+  EXPECT_TRUE(BoxesFollowTheCursor(tool.main, Expected(blocked, fixture::kHungClass, "", at, "fixture.exe"),
+                                   fixture::kHungRect, kPastHungThreshold));
+
+  // Other programs' windows and the program's own still show their titles.
+  MoveCursor(kInner.x, kInner.y);
+  EXPECT_TRUE(BoxesBecome(tool.main, OverBox(host, "inner", kInner)));
+  const RECT main = WindowRect(tool.main);
+  const POINT caption{(main.left + main.right) / 2, main.top + GetSystemMetrics(SM_CYFRAME) + 4};
+  MoveCursor(caption.x, caption.y);
+  EXPECT_TRUE(BoxesBecome(tool.main, Expected(tool.main, "VantrelFrame", "Vantrel助手 ", caption, "vantrel.exe")));
+
+  // The helper stuck on the blocked window does not keep the program from ending.
+  ASSERT_TRUE(PostMessageA(tool.main, WM_CLOSE, 0, 0));
+  EXPECT_EQ(tool.process.WaitForExit(5000), 0u);
 }
 
 TEST(Sampling, NoWindowAtTheCursor) {

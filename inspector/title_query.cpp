@@ -1,0 +1,112 @@
+// The window text question, asked on the calling thread or handed to a helper thread that may
+// stay stuck on a window that never answers.
+#include "inspector/title_query.h"
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace {
+
+// One question and its answer, shared by the asking thread and the helper. Each lets go of it
+// once done with it, and the last one frees it: an answer nobody waits for any more is neither
+// leaked nor written after it has been freed.
+struct Question {
+  HWND window;
+  Text answer;
+  std::atomic<int> holders{2};
+};
+
+void LetGo(Question* question) {
+  if (question->holders.fetch_sub(1) == 1) delete question;
+}
+
+// A helper thread and the question it is on. `current` is set by the asking thread and cleared
+// by the helper once it has answered, so a helper is free exactly while it is null; `thread`
+// belongs to the asking side alone.
+struct Helper {
+  HANDLE wake = nullptr;      // auto-reset: a question waits in `current`
+  HANDLE answered = nullptr;  // manual-reset: the answer of `current` is in place
+  std::atomic<Question*> current{nullptr};
+  DWORD thread = 0;  // the thread of the window asked last
+  bool running = false;
+};
+
+// The helpers and their events last as long as the process: one may be stuck in a send for
+// good, and the process ends without waiting for it.
+Helper g_helpers[kTitleHelpers];
+
+DWORD WINAPI HelperMain(void* parameter) {
+  Helper& helper = *static_cast<Helper*>(parameter);
+  for (;;) {
+    WaitForSingleObject(helper.wake, INFINITE);
+    Question* question = helper.current.load();
+    question->answer = AskWindowText(question->window);
+    // Signalled before the helper counts as free: the asking side resets the event only when it
+    // hands over the next question, so a late signal can never answer that one.
+    SetEvent(helper.answered);
+    helper.current.store(nullptr);
+    LetGo(question);
+  }
+}
+
+bool Start(Helper& helper) {
+  if (!helper.wake) helper.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  if (!helper.answered) helper.answered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (!helper.wake || !helper.answered) return false;
+  HANDLE thread = CreateThread(nullptr, 64 * 1024, HelperMain, &helper, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (!thread) return false;
+  CloseHandle(thread);
+  helper.running = true;
+  return true;
+}
+
+}  // namespace
+
+Text AskWindowText(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTitleMessageTimeoutMs, &length))
+    return Text();
+  // Whatever length another program reports: below 1 there is nothing to read.
+  if (static_cast<LONG_PTR>(length) <= 0) return Text();
+  const size_t size = static_cast<size_t>(length) + 1;
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
+  if (!buffer) return Text();
+  buffer[0] = '\0';
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutA(window, WM_GETTEXT, size, reinterpret_cast<LPARAM>(buffer.get()), SMTO_ABORTIFHUNG,
+                      kTitleMessageTimeoutMs, &copied);
+  // The other program may leave the buffer without a terminator: never read past it.
+  return Text(buffer.get(), strnlen(buffer.get(), size));
+}
+
+Text AskWindowTextThroughHelper(HWND window, DWORD thread) {
+  // A thread still busy with an earlier question would take this one only after it, so nobody
+  // asks it again until it has answered.
+  Helper* idle = nullptr;
+  Helper* unstarted = nullptr;
+  for (Helper& helper : g_helpers) {
+    if (!helper.running) {
+      if (!unstarted) unstarted = &helper;
+    } else if (!helper.current.load()) {
+      if (!idle) idle = &helper;
+    } else if (helper.thread == thread) {
+      return Text();
+    }
+  }
+  if (!idle && unstarted && Start(*unstarted)) idle = unstarted;
+  if (!idle) return Text();
+
+  Question* question = new (std::nothrow) Question{window, Text()};
+  if (!question) return Text();
+  idle->thread = thread;
+  ResetEvent(idle->answered);
+  idle->current.store(question);
+  SetEvent(idle->wake);
+  Text answer;
+  if (WaitForSingleObject(idle->answered, kTitleAnswerWaitMs) == WAIT_OBJECT_0) answer = std::move(question->answer);
+  LetGo(question);
+  return answer;
+}

@@ -1,0 +1,32 @@
+// Asking a window for its text without letting the user-interface thread wait on another
+// thread for longer than a bound: windows of other threads are asked by helper threads.
+#pragma once
+
+#include <windows.h>
+
+#include "app/text.h"
+
+// How long each of the two text messages may take. Only a helper waits that long (the asking
+// thread stops waiting for it after kTitleAnswerWaitMs, and its own windows answer inside the
+// send), so a window that is merely slow keeps one helper instead of making every tick wait;
+// the platform counts a thread that takes no messages for this long as hung. Under Wine a send
+// to another process waits until the receiver is free, whatever the timeout.
+inline constexpr UINT kTitleMessageTimeoutMs = 5000;
+
+// How long the asking thread waits for a helper's whole answer.
+inline constexpr DWORD kTitleAnswerWaitMs = 200;
+
+// Helpers at most. A helper asking a window that does not answer stays in the send, so each such
+// window keeps one; once all of them are taken, other threads' windows have no title.
+inline constexpr int kTitleHelpers = 4;
+
+// WM_GETTEXTLENGTH, then WM_GETTEXT with room for that length and a terminator, sent from the
+// calling thread. The empty text when a send fails or times out, when the length is below 1 or
+// when the buffer cannot be had.
+Text AskWindowText(HWND window);
+
+// The same question, asked by a helper and waited for at most kTitleAnswerWaitMs; the empty
+// text when no answer came in that time. While an earlier question to a window of `thread` is
+// unanswered, the answer is the empty text at once, without asking. Call it only from one
+// thread, and never for a window of that thread: the helper's send would wait on it.
+Text AskWindowTextThroughHelper(HWND window, DWORD thread);
