@@ -1,6 +1,8 @@
 // The sampling benchmark: the cost of one inspection tick next to the platform work a tick
-// cannot avoid, the real program's share of a core while it samples, and the memory, windows
-// and handles of a process across 10,000 ticks. Run as `tools/wine-exec build/bin/bench.exe`.
+// cannot avoid and next to the same tick asking its title on this thread, the tick over a
+// window whose thread is blocked for good, the real program's share of a core while it samples,
+// and the memory, windows and handles of a process across 10,000 ticks. Run it as `tools/bench`,
+// which under Wine adds the CPU share as Linux counts it.
 #include <windows.h>
 #include <psapi.h>
 #include <tlhelp32.h>
@@ -15,6 +17,8 @@
 #include "inspector/hotkeys.h"
 #include "inspector/inspection.h"
 #include "inspector/main_window.h"
+#include "inspector/process_name.h"
+#include "inspector/title_query.h"
 #include "tools/main_window_search.h"
 
 namespace {
@@ -24,7 +28,9 @@ constexpr int kDesktopWindows = 240;
 constexpr int kTimedTicks = 2000;
 constexpr int kSoakTicks = 10000;
 constexpr DWORD kSamplingSeconds = 10;
+constexpr int kBlockedTicks = 500;
 constexpr char kScratchArgument[] = "--in-scratch";
+constexpr char kBlockedArgument[] = "--blocked-window";
 
 // The target: a top-level window of its own thread (so that the text questions cross threads,
 // as they do for other programs' windows) with 16 children, as a dialog has. Each lies below
@@ -90,12 +96,23 @@ void PumpMessages() {
   }
 }
 
-// The platform work of a tick, bare: the same calls in the same order, with nothing written.
+// The platform work of a tick, bare: the same calls in the same order, and with `boxes` the
+// six writes and three reads of the boxes too, without the frame's part in them.
 std::string floorTitle;
 char floorClass[256];
+char floorNumber[3][16];
+char floorRead[3][16];
 DWORD floorSink = 0;
 
-void FloorTick() {
+struct Boxes {
+  HWND handle, className, title, x, y, process;
+};
+
+void FloorRead(HWND box, char* text) {
+  if (GetWindowTextLengthA(box) > 0) GetWindowTextA(box, text, 16);
+}
+
+void FloorTick(const Boxes* boxes) {
   POINT point;
   GetCursorPos(&point);
   HWND found = WindowFromPoint(point);
@@ -117,8 +134,18 @@ void FloorTick() {
       }
     }
   }
+  if (boxes) {
+    wsprintfA(floorNumber[0], "%d", static_cast<int>(reinterpret_cast<uintptr_t>(found)));
+    SetWindowTextA(boxes->handle, floorNumber[0]);
+    FloorRead(boxes->handle, floorRead[0]);
+  }
   GetClassNameA(found, floorClass, 255);
+  if (boxes) {
+    SetWindowTextA(boxes->className, floorClass);
+    FloorRead(boxes->handle, floorRead[1]);
+  }
   DWORD_PTR length = 0;
+  floorTitle.clear();
   if (IsWindow(found) && SendMessageTimeoutA(found, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 200, &length) &&
       static_cast<LONG_PTR>(length) > 0) {
     floorTitle.resize(length + 1);
@@ -126,10 +153,20 @@ void FloorTick() {
     SendMessageTimeoutA(found, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(floorTitle.data()),
                         SMTO_ABORTIFHUNG, 200, &copied);
   }
+  if (boxes) SetWindowTextA(boxes->title, floorTitle.c_str());
   GetCursorPos(&point);
+  if (boxes) {
+    wsprintfA(floorNumber[1], "%d", static_cast<int>(point.x));
+    SetWindowTextA(boxes->x, floorNumber[1]);
+  }
   GetCursorPos(&point);
+  if (boxes) {
+    wsprintfA(floorNumber[2], "%d", static_cast<int>(point.y));
+    SetWindowTextA(boxes->y, floorNumber[2]);
+    FloorRead(boxes->handle, floorRead[2]);
+  }
   HWND ancestor = found;
-  for (HWND up = GetParent(ancestor); up; up = GetParent(ancestor)) ancestor = up;
+  for (HWND up = GetParent(ancestor); up && up != GetDesktopWindow(); up = GetParent(ancestor)) ancestor = up;
   DWORD processId = 0;
   GetWindowThreadProcessId(ancestor, &processId);
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -137,18 +174,53 @@ void FloorTick() {
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-      if (entry.th32ProcessID == processId) floorSink += entry.cntThreads;
+      if (entry.th32ProcessID == processId) {
+        if (boxes) SetWindowTextA(boxes->process, entry.szExeFile);
+        floorSink += entry.cntThreads;
+      }
     CloseHandle(snapshot);
   }
 }
 
+// The program's tick with the title asked on this thread, as it was asked before the helpers:
+// the same six steps, so that the two ticks differ only in how the question travels.
+HWND HandleFromBox() {
+  const auto low = static_cast<uint32_t>(
+      TruncateToInteger(TextToNumber(ReadText(kMainWindow, main_controls::kHandleBox))));
+  return reinterpret_cast<HWND>(static_cast<uintptr_t>(low));
+}
+
+Text CursorText(bool x) {
+  POINT point;
+  return GetCursorPos(&point) ? IntegerToText(x ? point.x : point.y) : Text();
+}
+
+void TickAskingOnThisThread() {
+  using namespace main_controls;
+  WriteText(kMainWindow, kHandleBox, IntegerToText(static_cast<int32_t>(reinterpret_cast<uintptr_t>(FindWindowUnderCursor()))));
+  WriteText(kMainWindow, kClassBox, QueryClassName(HandleFromBox()));
+  const HWND titled = HandleFromBox();
+  WriteText(kMainWindow, kTitleBox, IsWindow(titled) && !IsHungAppWindow(titled) ? AskWindowText(titled) : Text());
+  WriteText(kMainWindow, kCursorXBox, CursorText(true));
+  WriteText(kMainWindow, kCursorYBox, CursorText(false));
+  WriteText(kMainWindow, kProcessBox, QueryProcessName(HandleFromBox()));
+}
+
 struct Percentiles {
-  double p50, p99;
+  double p50, p99, max;
 };
 
 Percentiles Of(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
-  return {samples[samples.size() / 2], samples[samples.size() * 99 / 100]};
+  return {samples[samples.size() / 2], samples[samples.size() * 99 / 100], samples.back()};
+}
+
+void PrintRow(const char* what, const Percentiles& p) {
+  std::printf("  %-52s p50 %7.3f ms   p99 %7.3f ms\n", what, p.p50, p.p99);
+}
+
+void PrintRatio(const char* what, const Percentiles& a, const Percentiles& b, const char* goal) {
+  std::printf("  %-52s p50 %7.3f      p99 %7.3f      %s\n", what, a.p50 / b.p50, a.p99 / b.p99, goal);
 }
 
 struct Resources {
@@ -197,6 +269,85 @@ void PrintResources(const char* when, const Resources& r) {
               r.windows, Reported(r.gdi).c_str(), Reported(r.user).c_str(), Reported(r.kernel).c_str());
 }
 
+// A window of another process whose thread, once the window is shown, blocks for good inside
+// its window procedure: a program that deadlocked.
+constexpr RECT kBlockedRect{650, 600, 1000, 700};
+constexpr char kBlockedClass[] = "VantrelBenchBlocked";
+constexpr char kBlockedEvent[] = "VantrelBenchBlockedNow";
+constexpr UINT kBlockMessage = WM_APP + 1;
+
+LRESULT CALLBACK BlockingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kBlockMessage) {
+    if (HANDLE blocked = OpenEventA(EVENT_MODIFY_STATE, FALSE, kBlockedEvent)) SetEvent(blocked);
+    Sleep(INFINITE);
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+int RunBlockedWindow() {
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = BlockingProc;
+  cls.hInstance = GetModuleHandleA(nullptr);
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  cls.lpszClassName = kBlockedClass;
+  RegisterClassA(&cls);
+  HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kBlockedClass, "blocked window", WS_POPUP | WS_VISIBLE,
+                                kBlockedRect.left, kBlockedRect.top, kBlockedRect.right - kBlockedRect.left,
+                                kBlockedRect.bottom - kBlockedRect.top, nullptr, nullptr, cls.hInstance, nullptr);
+  PostMessageA(window, kBlockMessage, 0, 0);
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+  return 0;
+}
+
+std::string ModulePath() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return path;
+}
+
+// Ticks with the cursor over the blocked window: from the first tick on, the thread does not
+// answer, and after a few seconds the platform counts it as hung.
+void MeasureOverABlockedWindow() {
+  HANDLE blocked = CreateEventA(nullptr, TRUE, FALSE, kBlockedEvent);
+  const std::string exe = ModulePath();
+  std::string commandLine = "\"" + exe + "\" " + kBlockedArgument;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!blocked || !CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                  &startup, &info)) {
+    std::printf("the blocked window could not be started\n");
+    if (blocked) CloseHandle(blocked);
+    return;
+  }
+  if (WaitForSingleObject(blocked, 10000) == WAIT_OBJECT_0) {
+    SetCursorPos((kBlockedRect.left + kBlockedRect.right) / 2, (kBlockedRect.top + kBlockedRect.bottom) / 2);
+    std::vector<double> ticks;
+    for (int i = 0; i < kBlockedTicks; ++i) {
+      const double start = Now();
+      InspectionTick();
+      ticks.push_back(Now() - start);
+      PumpMessages();
+    }
+    const Percentiles over = Of(ticks);
+    std::printf("Inspection tick over a window of another process blocked for good (%d ticks, the boxes show\n"
+                "handle %s, class %s, title \"%s\"):\n",
+                kBlockedTicks, ReadText(kMainWindow, main_controls::kHandleBox).c_str(),
+                ReadText(kMainWindow, main_controls::kClassBox).c_str(),
+                ReadText(kMainWindow, main_controls::kTitleBox).c_str());
+    std::printf("  tick   p50 %7.3f ms   p99 %7.3f ms   longest %7.3f ms\n", over.p50, over.p99, over.max);
+  } else {
+    std::printf("the blocked window did not block\n");
+  }
+  SetCursorPos(kCursor.x, kCursor.y);
+  TerminateProcess(info.hProcess, 0);
+  WaitForSingleObject(info.hProcess, 5000);
+  CloseHandle(info.hProcess);
+  CloseHandle(info.hThread);
+  CloseHandle(blocked);
+}
+
 // The in-process part, run as the creation handler of the benchmark's own hidden start-up
 // window: the frame is then set up as in the program (run directory included), and the main
 // window loads with its real creation handler, which writes the skinning library into this
@@ -223,35 +374,54 @@ void RunInProcess() {
   SetCursorPos(kCursor.x, kCursor.y);
   PumpMessages();
 
-  for (int i = 0; i < 100; ++i) {  // warm-up
-    InspectionTick();
-    FloorTick();
-    PumpMessages();
-  }
-  std::vector<double> ticks, floors;
-  for (int i = 0; i < kTimedTicks; ++i) {
-    double start = Now();
-    InspectionTick();
-    ticks.push_back(Now() - start);
-    PumpMessages();
-    start = Now();
-    FloorTick();
-    floors.push_back(Now() - start);
-    PumpMessages();
-  }
-  const Percentiles tick = Of(ticks), bare = Of(floors);
-  std::printf("Inspection tick over a window with %d nested children, on a desktop of %d more windows\n"
-              "(%d ticks, interleaved with the floor):\n",
+  const Boxes boxes{GetControlHandle(kMainWindow, main_controls::kHandleBox),
+                    GetControlHandle(kMainWindow, main_controls::kClassBox),
+                    GetControlHandle(kMainWindow, main_controls::kTitleBox),
+                    GetControlHandle(kMainWindow, main_controls::kCursorXBox),
+                    GetControlHandle(kMainWindow, main_controls::kCursorYBox),
+                    GetControlHandle(kMainWindow, main_controls::kProcessBox)};
+  // Each kind runs right after the others, so that a change in the machine's load falls on all
+  // of them alike.
+  struct Kind {
+    void (*run)(const Boxes&);
+    std::vector<double> times;
+  } kinds[] = {
+      {[](const Boxes&) { InspectionTick(); }, {}},
+      {[](const Boxes&) { TickAskingOnThisThread(); }, {}},
+      {[](const Boxes& b) { FloorTick(&b); }, {}},
+      {[](const Boxes&) { FloorTick(nullptr); }, {}},
+  };
+  for (int i = 0; i < 100; ++i)  // warm-up
+    for (auto& kind : kinds) {
+      kind.run(boxes);
+      PumpMessages();
+    }
+  for (int i = 0; i < kTimedTicks; ++i)
+    for (Kind& kind : kinds) {
+      const double start = Now();
+      kind.run(boxes);
+      kind.times.push_back(Now() - start);
+      PumpMessages();
+    }
+  const Percentiles tick = Of(kinds[0].times), inThread = Of(kinds[1].times), bare = Of(kinds[2].times),
+                    bareWithoutBoxes = Of(kinds[3].times);
+  std::printf("Inspection tick over a window of another thread with %d nested children, on a desktop of %d\n"
+              "more windows (%d ticks of each kind, interleaved):\n",
               kTargetChildren, kDesktopWindows, kTimedTicks);
-  std::printf("  the box shows: handle %s, class %s, title \"%s\", process %s\n",
+  std::printf("  the boxes show: handle %s, class %s, title \"%s\", process %s\n",
               ReadText(kMainWindow, main_controls::kHandleBox).c_str(), ReadText(kMainWindow, main_controls::kClassBox).c_str(),
               ReadText(kMainWindow, main_controls::kTitleBox).c_str(), ReadText(kMainWindow, main_controls::kProcessBox).c_str());
-  std::printf("  tick   p50 %7.3f ms   p99 %7.3f ms     goal: p50 <= 4 ms\n", tick.p50, tick.p99);
-  std::printf("  floor  p50 %7.3f ms   p99 %7.3f ms\n", bare.p50, bare.p99);
-  std::printf("  ratio  p50 %7.3f      p99 %7.3f         goal: <= 1.25\n", tick.p50 / bare.p50, tick.p99 / bare.p99);
+  PrintRow("tick (the title asked through a helper)", tick);
+  PrintRow("tick with the title asked on this thread", inThread);
+  PrintRow("floor: the platform calls, box writes and reads too", bare);
+  PrintRow("floor without the box writes and reads", bareWithoutBoxes);
+  PrintRatio("tick / floor", tick, bare, "goal: <= 1.25");
+  PrintRatio("tick / floor without the box writes and reads", tick, bareWithoutBoxes, "");
+  PrintRatio("tick / tick asking on this thread", tick, inThread, "goal: <= 1.10");
+  std::printf("  (goal: tick p50 <= 4 ms)\n");
 
-  // Where the tick's time beyond the floor goes: its writes into the six boxes, its three
-  // readings of the handle box, and the hung-thread question the floor does not ask.
+  // Where the tick's time goes besides the platform calls: its writes into the six boxes, its
+  // three readings of the handle box, and the hung-thread question.
   const Text handle = ReadText(kMainWindow, main_controls::kHandleBox);
   const HWND shown = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoul(handle.c_str(), nullptr, 10)));
   static constexpr const char* kBoxes[] = {main_controls::kHandleBox, main_controls::kClassBox,
@@ -294,6 +464,7 @@ void RunInProcess() {
               after.windows - before.windows, static_cast<long>(after.kernel) - static_cast<long>(before.kernel));
   std::fflush(stdout);
 
+  MeasureOverABlockedWindow();
   PostMessageA(main, WM_CLOSE, 0, 0);
   PostMessageA(GetControlHandle(kBenchWindow), WM_CLOSE, 0, 0);
 }
@@ -304,6 +475,10 @@ void PressKey(WORD key) {
   inputs[0].ki.wVk = inputs[1].ki.wVk = key;
   inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(2, inputs, sizeof(INPUT));
+}
+
+bool RunningUnderWine() {
+  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 double FileTimeMs(const FILETIME& t) {
@@ -335,9 +510,13 @@ void MeasureTheProgram(const std::string& directory) {
     SetCursorPos(kCursor.x, kCursor.y);
     PressKey(VK_F1);
     Sleep(500);  // the first ticks, past start-up
+    std::printf("vantrel.exe sampling over the target for %lu s:\n", kSamplingSeconds);
+    // tools/bench reads the operating system's own count between these two lines.
+    std::printf("  cpu: counting starts\n");
     const double cpu0 = CpuMs(info.hProcess), wall0 = Now();
     Sleep(kSamplingSeconds * 1000);
     const double cpu1 = CpuMs(info.hProcess), wall1 = Now();
+    std::printf("  cpu: counting ends\n");
     PressKey(VK_F2);
     HWND handleBox = nullptr;
     int position = 0;
@@ -346,10 +525,11 @@ void MeasureTheProgram(const std::string& directory) {
     char shown[32] = {};
     DWORD_PTR copied = 0;
     SendMessageTimeoutA(handleBox, WM_GETTEXT, sizeof shown, reinterpret_cast<LPARAM>(shown), SMTO_ABORTIFHUNG, 2000, &copied);
-    std::printf("vantrel.exe sampling over the target for %lu s (its handle box shows %s):\n", kSamplingSeconds,
-                shown[0] ? shown : "nothing");
+    std::printf("  its handle box shows %s\n", shown[0] ? shown : "nothing");
+    // Wine's GetProcessTimes for another process counts about a tenth of the time Linux counts.
+    const char* counted = RunningUnderWine() ? "as Wine's GetProcessTimes counts it, far too low" : "as Windows counts it";
     if (cpu0 < 0 || cpu1 < 0) std::printf("  CPU time: not reported\n");
-    else std::printf("  CPU share of one core: %.1f %% (%.0f ms of CPU in %.0f ms)\n",
+    else std::printf("  CPU share of one core, %s: %.1f %% (%.0f ms of CPU in %.0f ms)\n", counted,
                      100.0 * (cpu1 - cpu0) / (wall1 - wall0), cpu1 - cpu0, wall1 - wall0);
   } else {
     std::printf("vantrel.exe showed no main window\n");
@@ -361,9 +541,7 @@ void MeasureTheProgram(const std::string& directory) {
 }
 
 std::string ModuleDirectory() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string full(path);
+  const std::string full = ModulePath();
   return full.substr(0, full.rfind('\\'));
 }
 
@@ -426,6 +604,7 @@ int RunInScratch() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == kBlockedArgument) return RunBlockedWindow();
   if (argc < 2 || std::string(argv[1]) != kScratchArgument) return RunInScratch();
   setvbuf(stdout, nullptr, _IONBF, 0);
   StartTargets();
