@@ -378,55 +378,57 @@ TEST(Sampling, AHungWindowLeavesTheTitleEmptyAndTheCursorBoxesFollow) {
 // Past the time after which the platform counts a thread that takes no messages as hung.
 constexpr Duration kPastHungThreshold = 11000;
 
-TEST(Sampling, ABusyWindowNeverHoldsUpTheBoxesAndItsTitleComesBack) {
-  Fixture host = StartFixture();
-  ASSERT_FALSE(host.windows.empty());
-  Tool tool = StartTool();
-  ASSERT_TRUE(tool.main);
-  HWND busy = host["hung"];
-  ASSERT_TRUE(busy);
-  const POINT at{700, 100};
-  MoveCursor(at.x, at.y);
-  PressKey(VK_F1);
-  ASSERT_TRUE(BoxesBecome(tool.main, Expected(busy, fixture::kHungClass, fixture::kHungTitle, at, "fixture.exe")));
+// A sampling copy with the cursor on the fixture's window that stops answering on request, and
+// its title shown.
+class UnansweringWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = StartFixture();
+    ASSERT_FALSE(host_.windows.empty());
+    tool_ = StartTool();
+    ASSERT_TRUE(tool_.main);
+    window_ = host_["hung"];
+    ASSERT_TRUE(window_);
+    MoveCursor(kOver.x, kOver.y);
+    PressKey(VK_F1);
+    ASSERT_TRUE(BoxesBecome(tool_.main, Showing(fixture::kHungTitle)));
+  }
 
+  Boxes Showing(const std::string& title) const {
+    return Expected(window_, fixture::kHungClass, title, kOver, "fixture.exe");
+  }
+
+  static constexpr POINT kOver{700, 100};
+  Fixture host_;
+  Tool tool_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(UnansweringWindow, BusyForSecondsHoldsUpNothingAndItsTitleComesBack) {
   // Busy from now on, with the cursor on it all the time: the first seconds, before the
   // platform counts its thread as hung, are where a send waits under Wine whatever its timeout.
-  ASSERT_TRUE(PostMessageA(busy, fixture::kHangMessage, kPastHungThreshold + 3000, 0));
-  EXPECT_TRUE(BoxesFollowTheCursor(tool.main, Expected(busy, fixture::kHungClass, "", at, "fixture.exe"),
-                                   fixture::kHungRect, kPastHungThreshold));
+  ASSERT_TRUE(PostMessageA(window_, fixture::kHangMessage, kPastHungThreshold + 3000, 0));
+  EXPECT_TRUE(BoxesFollowTheCursor(tool_.main, Showing(""), fixture::kHungRect, kPastHungThreshold));
 
-  MoveCursor(at.x, at.y);
-  EXPECT_TRUE(BoxesBecome(tool.main, Expected(busy, fixture::kHungClass, fixture::kHungTitle, at, "fixture.exe")));
+  MoveCursor(kOver.x, kOver.y);
+  EXPECT_TRUE(BoxesBecome(tool_.main, Showing(fixture::kHungTitle)));
 }
 
-TEST(Sampling, AWindowBlockedForGoodHoldsUpNeitherTheBoxesNorTheClose) {
-  Fixture host = StartFixture();
-  ASSERT_FALSE(host.windows.empty());
-  Tool tool = StartTool();
-  ASSERT_TRUE(tool.main);
-  HWND blocked = host["hung"];
-  ASSERT_TRUE(blocked);
-  const POINT at{700, 100};
-  MoveCursor(at.x, at.y);
-  PressKey(VK_F1);
-  ASSERT_TRUE(BoxesBecome(tool.main, Expected(blocked, fixture::kHungClass, fixture::kHungTitle, at, "fixture.exe")));
-
-  ASSERT_TRUE(PostMessageA(blocked, fixture::kHangMessage, 0, 0));  // for good: the test ends the fixture
-  EXPECT_TRUE(BoxesFollowTheCursor(tool.main, Expected(blocked, fixture::kHungClass, "", at, "fixture.exe"),
-                                   fixture::kHungRect, kPastHungThreshold));
+TEST_F(UnansweringWindow, BlockedForGoodHoldsUpNeitherTheBoxesNorTheClose) {
+  ASSERT_TRUE(PostMessageA(window_, fixture::kHangMessage, 0, 0));  // for good: the test ends the fixture
+  EXPECT_TRUE(BoxesFollowTheCursor(tool_.main, Showing(""), fixture::kHungRect, kPastHungThreshold));
 
   // Other programs' windows and the program's own still show their titles.
   MoveCursor(kInner.x, kInner.y);
-  EXPECT_TRUE(BoxesBecome(tool.main, OverBox(host, "inner", kInner)));
-  const RECT main = WindowRect(tool.main);
+  EXPECT_TRUE(BoxesBecome(tool_.main, OverBox(host_, "inner", kInner)));
+  const RECT main = WindowRect(tool_.main);
   const POINT caption{(main.left + main.right) / 2, main.top + GetSystemMetrics(SM_CYFRAME) + 4};
   MoveCursor(caption.x, caption.y);
-  EXPECT_TRUE(BoxesBecome(tool.main, Expected(tool.main, "VantrelFrame", "Vantrel助手 ", caption, "vantrel.exe")));
+  EXPECT_TRUE(BoxesBecome(tool_.main, Expected(tool_.main, "VantrelFrame", "Vantrel助手 ", caption, "vantrel.exe")));
 
   // The helper stuck on the blocked window does not keep the program from ending.
-  ASSERT_TRUE(PostMessageA(tool.main, WM_CLOSE, 0, 0));
-  EXPECT_EQ(tool.process.WaitForExit(5000), 0u);
+  ASSERT_TRUE(PostMessageA(tool_.main, WM_CLOSE, 0, 0));
+  EXPECT_EQ(tool_.process.WaitForExit(5000), 0u);
 }
 
 TEST(Sampling, NoWindowAtTheCursor) {
