@@ -168,6 +168,21 @@ uint8_t* ReadSkinFile(const char* path, uint32_t* size) {
   return bytes;
 }
 
+// dwmapi.dll is not one of the DLLs the system always takes from its own directory, so a bare
+// name would load a copy planted in the program's folder. A 32-bit process under WOW64 is
+// redirected from the path given here to its own system directory.
+void BindDwm() {
+  const char name[] = "\\dwmapi.dll";
+  char path[MAX_PATH];
+  const UINT length = GetSystemDirectoryA(path, MAX_PATH);
+  if (length == 0 || length + sizeof name > MAX_PATH) return;
+  lstrcpyA(path + length, name);
+  // The altered search path takes dwmapi's own dependencies from the system directory too.
+  if (HMODULE dwm = LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH))
+    g_dwmSetWindowAttribute = reinterpret_cast<SetWindowAttributeFn>(
+        reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+}
+
 HMODULE ModuleAt(const void* address) {
   HMODULE module = nullptr;
   GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
@@ -235,10 +250,7 @@ extern "C" BOOL WINAPI SkinH_AttachEx(const char* skinPath, const char* second) 
   // The bytes of an earlier skin stay allocated: another thread may be drawing with them.
   g_skin = view;
   CreateBrushes();
-  if (!g_dwmSetWindowAttribute)
-    if (HMODULE dwm = LoadLibraryA("dwmapi.dll"))
-      g_dwmSetWindowAttribute = reinterpret_cast<SetWindowAttributeFn>(
-          reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+  if (!g_dwmSetWindowAttribute) BindDwm();
   g_attached = true;
   PatchImports(GetModuleHandleA(nullptr));
   PatchImports(ModuleAt(__builtin_return_address(0)));

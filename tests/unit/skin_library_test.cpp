@@ -1,6 +1,7 @@
 // SkinH_EL.dll loaded into a test process, as the program loads it: what it skins and what it
 // leaves alone, read back from the screen; bad skin files; the glass effect; unloading while
-// skinned windows live on; and the caption buttons under real mouse input.
+// skinned windows live on; the caption buttons under real mouse input; and, in a child copy of
+// this program, which dwmapi.dll attaching loads.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -479,4 +480,83 @@ TEST_F(SkinLibraryTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
   SetCursorPos(1020, 760);
 }
 
+std::string OwnPath() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return path;
+}
+
+std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('\\')); }
+
+// What a child copy of this program finds loaded as dwmapi.dll; its exit code.
+enum DwmapiFound : DWORD { kSystemDwmapi, kPlantedDwmapi, kNoDwmapi, kChildSetUpFailed };
+
+// In the child: which dwmapi.dll the process has after a bare LoadLibraryA of the name, or
+// after attaching the skin from the library beside the program.
+DWORD FindDwmapiAfter(bool attach) {
+  const std::string own = DirectoryOf(OwnPath());
+  if (attach) {
+    HMODULE module = LoadLibraryA((own + "\\SkinH_EL.dll").c_str());
+    const auto attachEx =
+        module ? reinterpret_cast<AttachFn>(reinterpret_cast<void*>(GetProcAddress(module, "SkinH_AttachEx"))) : nullptr;
+    if (!attachEx || !attachEx((own + "\\skn.she").c_str(), "")) return kChildSetUpFailed;
+  } else {
+    LoadLibraryA("dwmapi.dll");
+  }
+  char system[MAX_PATH] = {};
+  GetSystemDirectoryA(system, MAX_PATH);
+  if (GetModuleHandleA((own + "\\dwmapi.dll").c_str())) return kPlantedDwmapi;
+  if (GetModuleHandleA((std::string(system) + "\\dwmapi.dll").c_str())) return kSystemDwmapi;
+  return kNoDwmapi;
+}
+
+DWORD RunChild(const std::string& exe, const char* mode, const std::string& directory) {
+  std::string command = "\"" + exe + "\" " + mode;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(), &startup,
+                      &child))
+    return kChildSetUpFailed;
+  DWORD code = kChildSetUpFailed;
+  if (WaitForSingleObject(child.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(child.hProcess, &code);
+  else TerminateProcess(child.hProcess, kChildSetUpFailed);
+  CloseHandle(child.hProcess);
+  CloseHandle(child.hThread);
+  return code;
+}
+
+// A dwmapi.dll planted in the program's folder, with the library and a skin beside it as the
+// program writes them; a copy of another DLL of this build plays the planted one.
+TEST(SkinLibraryDwmapi, AttachingLoadsTheSystemsDwmapiNotOneBesideTheProgram) {
+  std::string run;
+  for (int attempt = 0; run.empty(); ++attempt) {
+    const std::string dir = TempDirectory() + "dwmapi-" + std::to_string(GetCurrentProcessId()) + "-" +
+                            std::to_string(GetTickCount()) + "-" + std::to_string(attempt);
+    if (CreateDirectoryA(dir.c_str(), nullptr)) run = dir;
+  }
+  const std::string exe = run + "\\skin_library_test.exe";
+  ASSERT_TRUE(CopyFileA(OwnPath().c_str(), exe.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA((DirectoryOf(OwnPath()) + "\\skin_stand_in.dll").c_str(), (run + "\\dwmapi.dll").c_str(), FALSE));
+  const ByteArray library = SkinLibraryData();
+  ASSERT_TRUE(WriteFileBytes(run + "\\SkinH_EL.dll", library.bytes, library.count));
+  const ByteArray skin = OwnSkinFileData(16);
+  ASSERT_TRUE(WriteFileBytes(run + "\\skn.she", skin.bytes, skin.count));
+
+  // Only where a bare name takes the planted copy (it does under Wine 8) does the attach show
+  // anything.
+  const DWORD bare = RunChild(exe, "--dwmapi-bare", run);
+  ASSERT_TRUE(bare == kPlantedDwmapi || bare == kSystemDwmapi) << "child exit code " << bare;
+  if (bare == kSystemDwmapi) GTEST_SKIP() << "a bare LoadLibraryA(\"dwmapi.dll\") does not take the planted copy here";
+  EXPECT_EQ(RunChild(exe, "--dwmapi-attach", run), static_cast<DWORD>(kSystemDwmapi))
+      << "0: the system's dwmapi.dll, 1: the planted one, 2: none, 3: the child could not attach";
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--dwmapi-bare") return static_cast<int>(FindDwmapiAfter(false));
+  if (argc == 2 && std::string(argv[1]) == "--dwmapi-attach") return static_cast<int>(FindDwmapiAfter(true));
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
