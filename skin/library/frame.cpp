@@ -213,6 +213,19 @@ POINT ClientToScreenPoint(HWND hwnd, LPARAM lParam) {
   return p;
 }
 
+// The platform's own handling of an activation change, which records the new state, without
+// its drawing. -1 keeps it from drawing the caption only without visual styles; with them it
+// draws anyway, before the skin can paint over it, unless the window is not WS_VISIBLE for the
+// call.
+LRESULT ActivateUnseen(HWND hwnd, WNDPROC original, WPARAM wParam) {
+  const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+  if (style & WS_VISIBLE) SetWindowLongA(hwnd, GWL_STYLE, style & ~WS_VISIBLE);
+  const LRESULT result = CallWindowProcA(original, hwnd, WM_NCACTIVATE, wParam, -1);
+  if ((style & WS_VISIBLE) && IsWindow(hwnd))
+    SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_VISIBLE);
+  return result;
+}
+
 bool RepaintsCaptionAfter(UINT message) {
   switch (message) {
     case WM_SETTEXT:
@@ -262,10 +275,14 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
       PaintFrame(hwnd);
       return 0;
     case WM_NCACTIVATE: {
-      state->active = wParam != 0;
-      if (IsIconic(hwnd)) break;  // a minimized window keeps the platform's drawing
-      // -1 keeps the platform from drawing its own caption for the change.
-      const LRESULT result = CallWindowProcA(original, hwnd, message, wParam, -1);
+      if (IsIconic(hwnd)) {
+        state->active = wParam != 0;
+        break;  // a minimized window keeps the platform's drawing
+      }
+      const LRESULT result = ActivateUnseen(hwnd, original, wParam);
+      // A window that answers FALSE to losing activation keeps it, and its active caption. The
+      // state is looked up again: the window may have been destroyed during the call.
+      if (WindowState* after = StateOf(hwnd); after && (wParam || result)) after->active = wParam != 0;
       RepaintFrameAfter(hwnd);
       return result;
     }

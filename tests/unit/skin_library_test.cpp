@@ -112,6 +112,11 @@ COLORREF ScreenPixel(int x, int y) {
 
 // What a window of this test process saw.
 int g_closeMessages;
+// How the frame's own procedure, and through it the platform's, last got WM_NCACTIVATE.
+bool g_activationSawVisible;
+LPARAM g_activationLParam;
+// When set, the frame refuses to lose activation, as a window may.
+bool g_refuseDeactivation;
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -127,6 +132,11 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CTLCOLOREDIT:
       SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
       return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    case WM_NCACTIVATE:
+      g_activationSawVisible = IsWindowVisible(hwnd) != 0;
+      g_activationLParam = lParam;
+      if (!wParam && g_refuseDeactivation) return FALSE;
+      break;
     case WM_CLOSE:
       ++g_closeMessages;
       DestroyWindow(hwnd);
@@ -212,10 +222,11 @@ Caption CaptionOf(HWND hwnd) {
 }
 
 // The skin's colour for a caption pixel at (dx, dy) from the caption's corner, and where that is.
-::testing::AssertionResult CaptionShows(HWND hwnd, const SkinView& skin, int dx, int dy, bool glass) {
+::testing::AssertionResult CaptionShows(HWND hwnd, const SkinView& skin, int dx, int dy, bool glass,
+                                        bool active = true) {
   const Caption c = CaptionOf(hwnd);
   if (c.height <= 0) return ::testing::AssertionFailure() << "no caption";
-  return ShowsColour(c.left + dx, c.top + dy, SkinCaptionColour(skin, dx, dy, c.height, true, glass));
+  return ShowsColour(c.left + dx, c.top + dy, SkinCaptionColour(skin, dx, dy, c.height, active, glass));
 }
 
 TEST_F(SkinLibraryTest, ShippedBytesLoadAndExportBothEntriesUndecorated) {
@@ -434,8 +445,8 @@ POINT CaptionButtonCentre(HWND hwnd, int slot) {
 }
 
 // A press placed exactly where asked, held until the frame has taken the mouse for the caption
-// button, then released.
-void ClickCaptionButton(HWND hwnd, POINT at) {
+// button and while whileHeld runs, then released.
+void ClickCaptionButton(HWND hwnd, POINT at, const std::function<void()>& whileHeld = {}) {
   SetCursorPos(at.x, at.y);
   INPUT input{};
   input.type = INPUT_MOUSE;
@@ -445,6 +456,7 @@ void ClickCaptionButton(HWND hwnd, POINT at) {
   SendInput(1, &input, sizeof input);
   EXPECT_TRUE(WaitFor([&] { return GetCapture() == hwnd; })) << "the press at " << at.x << "," << at.y
                                                               << " did not start tracking a caption button";
+  if (whileHeld) whileHeld();
   input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
   SendInput(1, &input, sizeof input);
 }
@@ -477,6 +489,104 @@ TEST_F(SkinLibraryTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
   const int closes = g_closeMessages;
   ClickCaptionButton(contact, CaptionButtonCentre(contact, 0));
   EXPECT_TRUE(WaitFor([&] { return g_closeMessages == closes + 1 && !IsWindow(contact); }));
+  SetCursorPos(1020, 760);
+}
+
+// Activation changes sent to a shown frame: what they return, how the platform's handling got
+// them, and the skin's caption drawn afterwards.
+TEST_F(SkinLibraryTest, ActivationChangesDrawTheSkinsCaptionAndReturnWhatTheWindowAnswers) {
+  const SkinView skin = Skin16();
+  Library library;
+  ASSERT_TRUE(library.Load());
+  ASSERT_TRUE(library.attach(SkinPath().c_str(), ""));
+  HWND frame = Frame(40, 40, 240, 404, WS_MINIMIZEBOX);
+  Show(frame);
+  const int height = CaptionOf(frame).height;
+  ASSERT_NE(SkinCaptionColour(skin, 60, height / 2, height, true, false),
+            SkinCaptionColour(skin, 60, height / 2, height, false, false));
+  const LONG style = GetWindowLongA(frame, GWL_STYLE);
+
+  struct Case {
+    const char* what;
+    WPARAM wParam;
+    bool refused;
+    LRESULT result;
+    bool drawnActive;
+  };
+  const Case cases[] = {
+      {"deactivated", FALSE, false, TRUE, false},
+      {"activated", TRUE, false, TRUE, true},
+      {"deactivation refused by the window", FALSE, true, FALSE, true},
+      {"deactivated after a refusal", FALSE, false, TRUE, false},
+      {"activated again", TRUE, false, TRUE, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_refuseDeactivation = c.refused;
+    g_activationSawVisible = true;
+    g_activationLParam = 0;
+    EXPECT_EQ(SendMessageA(frame, WM_NCACTIVATE, c.wParam, 0), c.result);
+    // Wine draws no visual styles on frames and honours the -1, so the platform's own caption that
+    // the call would draw on Windows cannot be seen here; that it had the window hidden can.
+    EXPECT_FALSE(g_activationSawVisible);
+    EXPECT_EQ(g_activationLParam, -1);
+    EXPECT_EQ(GetWindowLongA(frame, GWL_STYLE), style);
+    EXPECT_TRUE(IsWindowVisible(frame));
+    EXPECT_TRUE(CaptionShows(frame, skin, 60, height / 2, false, c.drawnActive));
+  }
+  g_refuseDeactivation = false;
+}
+
+TEST_F(SkinLibraryTest, ActivationMovesBetweenSkinnedFramesWithTheirCaptions) {
+  const SkinView skin = Skin16();
+  Library library;
+  ASSERT_TRUE(library.Load());
+  ASSERT_TRUE(library.attach(SkinPath().c_str(), ""));
+  HWND first = Frame(40, 40, 240, 404, WS_MINIMIZEBOX);
+  HWND second = Frame(400, 40, 230, 81, 0);
+  const int height = CaptionOf(first).height;
+  Show(second);
+  for (HWND front : {first, second, first}) {
+    Show(front);
+    const HWND back = front == first ? second : first;
+    SCOPED_TRACE(front == first ? "first in front" : "second in front");
+    EXPECT_EQ(GetActiveWindow(), front);
+    EXPECT_TRUE(CaptionShows(front, skin, 60, height / 2, false, true));
+    EXPECT_TRUE(CaptionShows(back, skin, 60, height / 2, false, false));
+    EXPECT_TRUE(IsWindowVisible(first));
+    EXPECT_TRUE(IsWindowVisible(second));
+  }
+}
+
+// The skin's hot and pressed caption buttons stay, and are drawn, through activation changes;
+// the press still minimizes on release.
+TEST_F(SkinLibraryTest, CaptionButtonsKeepTheirHotAndPressedLookThroughActivationChanges) {
+  const SkinView skin = Skin16();
+  Library library;
+  ASSERT_TRUE(library.Load());
+  ASSERT_TRUE(library.attach(SkinPath().c_str(), ""));
+  HWND main = Frame(40, 40, 240, 404, WS_MINIMIZEBOX);
+  Show(main);
+
+  const POINT close = CaptionButtonCentre(main, 0);
+  SetCursorPos(close.x, close.y);
+  EXPECT_TRUE(ShowsColour(close.x - 5, close.y, skin.palette[kSkinCloseHot]));
+  for (WPARAM active : {FALSE, TRUE}) {
+    SCOPED_TRACE(active ? "hot, activated" : "hot, deactivated");
+    SendMessageA(main, WM_NCACTIVATE, active, 0);
+    EXPECT_TRUE(ShowsColour(close.x - 5, close.y, skin.palette[kSkinCloseHot]));
+  }
+
+  const POINT minimize = CaptionButtonCentre(main, 2);
+  ClickCaptionButton(main, minimize, [&] {
+    for (WPARAM active : {FALSE, TRUE}) {
+      SCOPED_TRACE(active ? "pressed, activated" : "pressed, deactivated");
+      SendMessageA(main, WM_NCACTIVATE, active, 0);
+      EXPECT_TRUE(ShowsColour(minimize.x - 5, minimize.y, skin.palette[kSkinCaptionButtonPressed]));
+    }
+  });
+  EXPECT_TRUE(WaitFor([&] { return IsIconic(main) != 0; }));
+  ShowWindow(main, SW_RESTORE);
   SetCursorPos(1020, 760);
 }
 
