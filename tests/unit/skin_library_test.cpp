@@ -1,6 +1,7 @@
 // SkinH_EL.dll loaded into a test process, as the program loads it: what it skins and what it
 // leaves alone, read back from the screen; bad skin files; the glass effect; unloading while
-// skinned windows live on; and the caption buttons under real mouse input.
+// skinned windows live on; the caption buttons under real mouse input; and, in a child copy of
+// this program, which dwmapi.dll attaching loads.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -111,6 +112,11 @@ COLORREF ScreenPixel(int x, int y) {
 
 // What a window of this test process saw.
 int g_closeMessages;
+// How the frame's own procedure, and through it the platform's, last got WM_NCACTIVATE.
+bool g_activationSawVisible;
+LPARAM g_activationLParam;
+// When set, the frame refuses to lose activation, as a window may.
+bool g_refuseDeactivation;
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -126,6 +132,11 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CTLCOLOREDIT:
       SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
       return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    case WM_NCACTIVATE:
+      g_activationSawVisible = IsWindowVisible(hwnd) != 0;
+      g_activationLParam = lParam;
+      if (!wParam && g_refuseDeactivation) return FALSE;
+      break;
     case WM_CLOSE:
       ++g_closeMessages;
       DestroyWindow(hwnd);
@@ -211,10 +222,11 @@ Caption CaptionOf(HWND hwnd) {
 }
 
 // The skin's colour for a caption pixel at (dx, dy) from the caption's corner, and where that is.
-::testing::AssertionResult CaptionShows(HWND hwnd, const SkinView& skin, int dx, int dy, bool glass) {
+::testing::AssertionResult CaptionShows(HWND hwnd, const SkinView& skin, int dx, int dy, bool glass,
+                                        bool active = true) {
   const Caption c = CaptionOf(hwnd);
   if (c.height <= 0) return ::testing::AssertionFailure() << "no caption";
-  return ShowsColour(c.left + dx, c.top + dy, SkinCaptionColour(skin, dx, dy, c.height, true, glass));
+  return ShowsColour(c.left + dx, c.top + dy, SkinCaptionColour(skin, dx, dy, c.height, active, glass));
 }
 
 TEST_F(SkinLibraryTest, ShippedBytesLoadAndExportBothEntriesUndecorated) {
@@ -433,8 +445,8 @@ POINT CaptionButtonCentre(HWND hwnd, int slot) {
 }
 
 // A press placed exactly where asked, held until the frame has taken the mouse for the caption
-// button, then released.
-void ClickCaptionButton(HWND hwnd, POINT at) {
+// button and while whileHeld runs, then released.
+void ClickCaptionButton(HWND hwnd, POINT at, const std::function<void()>& whileHeld = {}) {
   SetCursorPos(at.x, at.y);
   INPUT input{};
   input.type = INPUT_MOUSE;
@@ -444,6 +456,7 @@ void ClickCaptionButton(HWND hwnd, POINT at) {
   SendInput(1, &input, sizeof input);
   EXPECT_TRUE(WaitFor([&] { return GetCapture() == hwnd; })) << "the press at " << at.x << "," << at.y
                                                               << " did not start tracking a caption button";
+  if (whileHeld) whileHeld();
   input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
   SendInput(1, &input, sizeof input);
 }
@@ -479,4 +492,181 @@ TEST_F(SkinLibraryTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
   SetCursorPos(1020, 760);
 }
 
+// Activation changes sent to a shown frame: what they return, how the platform's handling got
+// them, and the skin's caption drawn afterwards.
+TEST_F(SkinLibraryTest, ActivationChangesDrawTheSkinsCaptionAndReturnWhatTheWindowAnswers) {
+  const SkinView skin = Skin16();
+  Library library;
+  ASSERT_TRUE(library.Load());
+  ASSERT_TRUE(library.attach(SkinPath().c_str(), ""));
+  HWND frame = Frame(40, 40, 240, 404, WS_MINIMIZEBOX);
+  Show(frame);
+  const int height = CaptionOf(frame).height;
+  ASSERT_NE(SkinCaptionColour(skin, 60, height / 2, height, true, false),
+            SkinCaptionColour(skin, 60, height / 2, height, false, false));
+  const LONG style = GetWindowLongA(frame, GWL_STYLE);
+
+  struct Case {
+    const char* what;
+    WPARAM wParam;
+    bool refused;
+    LRESULT result;
+    bool drawnActive;
+  };
+  const Case cases[] = {
+      {"deactivated", FALSE, false, TRUE, false},
+      {"activated", TRUE, false, TRUE, true},
+      {"deactivation refused by the window", FALSE, true, FALSE, true},
+      {"deactivated after a refusal", FALSE, false, TRUE, false},
+      {"activated again", TRUE, false, TRUE, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_refuseDeactivation = c.refused;
+    g_activationSawVisible = true;
+    g_activationLParam = 0;
+    EXPECT_EQ(SendMessageA(frame, WM_NCACTIVATE, c.wParam, 0), c.result);
+    // Wine draws no visual styles on frames and honours the -1, so the platform's own caption that
+    // the call would draw on Windows cannot be seen here; that it had the window hidden can.
+    EXPECT_FALSE(g_activationSawVisible);
+    EXPECT_EQ(g_activationLParam, -1);
+    EXPECT_EQ(GetWindowLongA(frame, GWL_STYLE), style);
+    EXPECT_TRUE(IsWindowVisible(frame));
+    EXPECT_TRUE(CaptionShows(frame, skin, 60, height / 2, false, c.drawnActive));
+  }
+  g_refuseDeactivation = false;
+}
+
+TEST_F(SkinLibraryTest, ActivationMovesBetweenSkinnedFramesWithTheirCaptions) {
+  const SkinView skin = Skin16();
+  Library library;
+  ASSERT_TRUE(library.Load());
+  ASSERT_TRUE(library.attach(SkinPath().c_str(), ""));
+  HWND first = Frame(40, 40, 240, 404, WS_MINIMIZEBOX);
+  HWND second = Frame(400, 40, 230, 81, 0);
+  const int height = CaptionOf(first).height;
+  Show(second);
+  for (HWND front : {first, second, first}) {
+    Show(front);
+    const HWND back = front == first ? second : first;
+    SCOPED_TRACE(front == first ? "first in front" : "second in front");
+    EXPECT_EQ(GetActiveWindow(), front);
+    EXPECT_TRUE(CaptionShows(front, skin, 60, height / 2, false, true));
+    EXPECT_TRUE(CaptionShows(back, skin, 60, height / 2, false, false));
+    EXPECT_TRUE(IsWindowVisible(first));
+    EXPECT_TRUE(IsWindowVisible(second));
+  }
+}
+
+// The skin's hot and pressed caption buttons stay, and are drawn, through activation changes;
+// the press still minimizes on release.
+TEST_F(SkinLibraryTest, CaptionButtonsKeepTheirHotAndPressedLookThroughActivationChanges) {
+  const SkinView skin = Skin16();
+  Library library;
+  ASSERT_TRUE(library.Load());
+  ASSERT_TRUE(library.attach(SkinPath().c_str(), ""));
+  HWND main = Frame(40, 40, 240, 404, WS_MINIMIZEBOX);
+  Show(main);
+
+  const POINT close = CaptionButtonCentre(main, 0);
+  SetCursorPos(close.x, close.y);
+  EXPECT_TRUE(ShowsColour(close.x - 5, close.y, skin.palette[kSkinCloseHot]));
+  for (WPARAM active : {FALSE, TRUE}) {
+    SCOPED_TRACE(active ? "hot, activated" : "hot, deactivated");
+    SendMessageA(main, WM_NCACTIVATE, active, 0);
+    EXPECT_TRUE(ShowsColour(close.x - 5, close.y, skin.palette[kSkinCloseHot]));
+  }
+
+  const POINT minimize = CaptionButtonCentre(main, 2);
+  ClickCaptionButton(main, minimize, [&] {
+    for (WPARAM active : {FALSE, TRUE}) {
+      SCOPED_TRACE(active ? "pressed, activated" : "pressed, deactivated");
+      SendMessageA(main, WM_NCACTIVATE, active, 0);
+      EXPECT_TRUE(ShowsColour(minimize.x - 5, minimize.y, skin.palette[kSkinCaptionButtonPressed]));
+    }
+  });
+  EXPECT_TRUE(WaitFor([&] { return IsIconic(main) != 0; }));
+  ShowWindow(main, SW_RESTORE);
+  SetCursorPos(1020, 760);
+}
+
+std::string OwnPath() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return path;
+}
+
+std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('\\')); }
+
+// What a child copy of this program finds loaded as dwmapi.dll; its exit code.
+enum DwmapiFound : DWORD { kSystemDwmapi, kPlantedDwmapi, kNoDwmapi, kChildSetUpFailed };
+
+// In the child: which dwmapi.dll the process has after a bare LoadLibraryA of the name, or
+// after attaching the skin from the library beside the program.
+DWORD FindDwmapiAfter(bool attach) {
+  const std::string own = DirectoryOf(OwnPath());
+  if (attach) {
+    HMODULE module = LoadLibraryA((own + "\\SkinH_EL.dll").c_str());
+    const auto attachEx =
+        module ? reinterpret_cast<AttachFn>(reinterpret_cast<void*>(GetProcAddress(module, "SkinH_AttachEx"))) : nullptr;
+    if (!attachEx || !attachEx((own + "\\skn.she").c_str(), "")) return kChildSetUpFailed;
+  } else {
+    LoadLibraryA("dwmapi.dll");
+  }
+  char system[MAX_PATH] = {};
+  GetSystemDirectoryA(system, MAX_PATH);
+  if (GetModuleHandleA((own + "\\dwmapi.dll").c_str())) return kPlantedDwmapi;
+  if (GetModuleHandleA((std::string(system) + "\\dwmapi.dll").c_str())) return kSystemDwmapi;
+  return kNoDwmapi;
+}
+
+DWORD RunChild(const std::string& exe, const char* mode, const std::string& directory) {
+  std::string command = "\"" + exe + "\" " + mode;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(), &startup,
+                      &child))
+    return kChildSetUpFailed;
+  DWORD code = kChildSetUpFailed;
+  if (WaitForSingleObject(child.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(child.hProcess, &code);
+  else TerminateProcess(child.hProcess, kChildSetUpFailed);
+  CloseHandle(child.hProcess);
+  CloseHandle(child.hThread);
+  return code;
+}
+
+// A dwmapi.dll planted in the program's folder, with the library and a skin beside it as the
+// program writes them; a copy of another DLL of this build plays the planted one.
+TEST(SkinLibraryDwmapi, AttachingLoadsTheSystemsDwmapiNotOneBesideTheProgram) {
+  std::string run;
+  for (int attempt = 0; run.empty(); ++attempt) {
+    const std::string dir = TempDirectory() + "dwmapi-" + std::to_string(GetCurrentProcessId()) + "-" +
+                            std::to_string(GetTickCount()) + "-" + std::to_string(attempt);
+    if (CreateDirectoryA(dir.c_str(), nullptr)) run = dir;
+  }
+  const std::string exe = run + "\\skin_library_test.exe";
+  ASSERT_TRUE(CopyFileA(OwnPath().c_str(), exe.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA((DirectoryOf(OwnPath()) + "\\skin_stand_in.dll").c_str(), (run + "\\dwmapi.dll").c_str(), FALSE));
+  const ByteArray library = SkinLibraryData();
+  ASSERT_TRUE(WriteFileBytes(run + "\\SkinH_EL.dll", library.bytes, library.count));
+  const ByteArray skin = OwnSkinFileData(16);
+  ASSERT_TRUE(WriteFileBytes(run + "\\skn.she", skin.bytes, skin.count));
+
+  // Only where a bare name takes the planted copy (it does under Wine 8) does the attach show
+  // anything.
+  const DWORD bare = RunChild(exe, "--dwmapi-bare", run);
+  ASSERT_TRUE(bare == kPlantedDwmapi || bare == kSystemDwmapi) << "child exit code " << bare;
+  if (bare == kSystemDwmapi) GTEST_SKIP() << "a bare LoadLibraryA(\"dwmapi.dll\") does not take the planted copy here";
+  EXPECT_EQ(RunChild(exe, "--dwmapi-attach", run), static_cast<DWORD>(kSystemDwmapi))
+      << "0: the system's dwmapi.dll, 1: the planted one, 2: none, 3: the child could not attach";
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--dwmapi-bare") return static_cast<int>(FindDwmapiAfter(false));
+  if (argc == 2 && std::string(argv[1]) == "--dwmapi-attach") return static_cast<int>(FindDwmapiAfter(true));
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

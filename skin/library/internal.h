@@ -1,0 +1,69 @@
+// What the skinning library's files share: the skin in use, each skinned window's state, and
+// the routines one file offers the others.
+#pragma once
+
+#include <windows.h>
+
+#include "skin/library/skin_format.h"
+
+namespace skin {
+
+enum class Kind { Frame, Edit, Button };
+
+struct WindowState {
+  WNDPROC original;
+  Kind kind;
+  bool active;      // frames: the caption is drawn active
+  bool leaveArmed;  // a WM_(NC)MOUSELEAVE has been asked for
+  bool pressed;     // frames: the pointer is over the caption button being tracked
+  int hot;          // frames: hit code of the caption button under the pointer; buttons: 1 if hot
+  int tracking;     // frames: hit code of the caption button held down, 0 when none
+};
+
+extern HMODULE g_module;
+extern SkinView g_skin;
+extern bool g_attached;
+extern bool g_glass;
+
+// entries.cpp
+WindowState* StateOf(HWND hwnd);
+void ArmLeave(HWND hwnd, WindowState* state, DWORD flags);
+void KeepFrameOurs(HWND hwnd);
+bool AsciiEqualNoCase(const char* a, const char* b);
+
+// colours.cpp
+void CreateBrushes();
+void PatchImports(HMODULE module);
+
+// drawing.cpp
+struct Surface {
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ previous = nullptr;
+  uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+
+  bool Create(HDC target, int w, int h);
+  ~Surface();
+  // Colours are COLORREFs; the bitmap holds 0x00RRGGBB.
+  void Set(int x, int y, uint32_t colour);
+  uint32_t Get(int x, int y) const;
+};
+
+void Fill(HDC dc, const RECT& rect, COLORREF colour);
+void Line(HDC dc, int left, int top, int right, int bottom, COLORREF colour);
+void EdgeRing(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight);
+void SunkenEdge(HDC dc, RECT r);
+
+// frame.cpp
+void PaintFrame(HWND hwnd);
+LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam, LPARAM lParam);
+
+// button.cpp
+bool IsPushButtonStyle(DWORD style);
+LRESULT ButtonMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam, LPARAM lParam);
+
+// edit.cpp
+LRESULT EditMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace skin
