@@ -243,13 +243,6 @@ bool BringToFront(HWND window) {
   return WaitUntil([&] { return GetForegroundWindow() == window; }, 3000);
 }
 
-COLORREF ScreenPixel(int x, int y) {
-  HDC screen = GetDC(nullptr);
-  const COLORREF colour = GetPixel(screen, x, y);
-  ReleaseDC(nullptr, screen);
-  return colour;
-}
-
 HWND FocusOf(HWND window) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;

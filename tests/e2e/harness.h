@@ -1,5 +1,6 @@
 // Drives real programs from outside, through Win32 calls only: start a copy in a scratch
-// directory, find its windows, wait for conditions, send input and read the screen.
+// directory, find its windows, wait for conditions and send input (tests/desktop.h reads the
+// screen).
 #pragma once
 
 #include <windows.h>
@@ -92,9 +93,6 @@ void ClickWindow(HWND window);  // the centre of its window rectangle
 
 // Brings a window to the front and waits until it is the foreground window.
 bool BringToFront(HWND window);
-
-// A pixel of the screen (the window must be on top where it is read).
-COLORREF ScreenPixel(int x, int y);
 
 // The keyboard focus of the thread that owns the window.
 HWND FocusOf(HWND window);

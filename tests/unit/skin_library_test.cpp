@@ -12,6 +12,7 @@
 
 #include "skin/library/skin_format.h"
 #include "skin/skin_data.h"
+#include "tests/desktop.h"
 
 namespace {
 
@@ -92,17 +93,10 @@ bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds = 5000) 
   }
 }
 
-COLORREF ScreenPixel(int x, int y) {
-  HDC screen = GetDC(nullptr);
-  const COLORREF colour = GetPixel(screen, x, y);
-  ReleaseDC(nullptr, screen);
-  return colour;
-}
-
 // Waits until the screen shows the colour, and says what it showed last when it never does.
 ::testing::AssertionResult ShowsColour(int x, int y, COLORREF expected) {
   COLORREF seen = CLR_INVALID;
-  if (WaitFor([&] { return (seen = ScreenPixel(x, y)) == expected; })) return ::testing::AssertionSuccess();
+  if (WaitFor([&] { return (seen = desktop::ScreenPixel(x, y)) == expected; })) return ::testing::AssertionSuccess();
   char text[96];
   std::snprintf(text, sizeof text, "pixel (%d, %d) is %06lX, not %06lX", x, y, static_cast<unsigned long>(seen),
                 static_cast<unsigned long>(expected));
@@ -464,8 +458,8 @@ TEST_F(SkinLibraryTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
   // The button under the pointer is drawn hot, in the skin's colour for it.
   SetCursorPos(close.x, close.y);
   const RECT window = CaptionOf(main).window;
-  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(close.x - 5, close.y) == skin.palette[kSkinCloseHot]; }))
-      << "close button not drawn hot, pixel " << std::hex << ScreenPixel(close.x - 5, close.y) << " in window at "
+  EXPECT_TRUE(WaitFor([&] { return desktop::ScreenPixel(close.x - 5, close.y) == skin.palette[kSkinCloseHot]; }))
+      << "close button not drawn hot, pixel " << std::hex << desktop::ScreenPixel(close.x - 5, close.y) << " in window at "
       << std::dec << window.left << "," << window.top;
 
   ClickCaptionButton(main, minimize);
