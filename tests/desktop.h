@@ -1,13 +1,37 @@
-// What the tests that use the desktop share, in the unit and the end-to-end ring alike: pixels
-// read from a copy of the screen.
+// What the tests that use the desktop share, in the unit and the end-to-end ring alike: the
+// machine settings their expectations are written for, and pixels read from a copy of the
+// screen.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace desktop {
+
+// What a test's expectations assume of the machine: its texts are GBK bytes, which mean those
+// characters only under code page 936, and its pixel positions, sizes and colours are those of
+// a screen at 96 DPI.
+enum Needs : unsigned { kCodePage936 = 1, kScreenAt96Dpi = 2 };
+
+// Why this machine lacks something of `needs`; empty when it has all of it.
+inline std::string Missing(unsigned needs) {
+  std::string why;
+  if ((needs & kCodePage936) && GetACP() != 936)
+    why = "the texts compared are GBK bytes, but the ANSI code page here is " + std::to_string(GetACP());
+  if (needs & kScreenAt96Dpi) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    if (dpi != 96)
+      why += (why.empty() ? "" : "; ") + std::string("the pixels compared are those of a 96-DPI screen, but this one is at ") +
+             std::to_string(dpi) + " DPI";
+  }
+  return why;
+}
 
 // A rectangle of the screen (screen coordinates) copied once with BitBlt, read in memory:
 // GetPixel on the screen costs about 20 ms a pixel on Windows with desktop composition.
@@ -59,3 +83,10 @@ class ScreenCopy {
 inline COLORREF ScreenPixel(int x, int y) { return ScreenCopy(RECT{x, y, x + 1, y + 1}).Pixel(x, y); }
 
 }  // namespace desktop
+
+// Skips the test, with the reason, on a machine that lacks what `needs` names (desktop::Needs).
+#define SKIP_UNLESS_MACHINE_HAS(needs)                                                   \
+  do {                                                                                   \
+    if (const std::string missing_ = ::desktop::Missing(needs); !missing_.empty())       \
+      GTEST_SKIP() << missing_;                                                          \
+  } while (0)

@@ -74,6 +74,7 @@ bool CaptionShowsTheIcon(HWND window) {
 }
 
 TEST(MainWindow, MatchesItsLayout) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936 | desktop::kScreenAt96Dpi);
   Tool tool = StartTool();
   ASSERT_TRUE(tool.main);
 
@@ -152,6 +153,7 @@ TEST(MainWindow, SingleLineBoxCentresItsTextLine) {
 }
 
 TEST(MainWindow, LabelPaintsItsCaptionOnTheWindowBackground) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
   Tool tool = StartTool();
   ASSERT_TRUE(tool.main);
   ASSERT_TRUE(BringToFront(tool.main));
@@ -183,6 +185,7 @@ TEST(MainWindow, LabelPaintsItsCaptionOnTheWindowBackground) {
 }
 
 TEST(MainWindow, FatalErrorShowsTheBoxAndEndsWithMinusOne) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936);
   // A directory where the library belongs makes both its write and its load fail.
   Tool tool = StartTool([](const std::string& dir) { CreateDirectoryA((dir + "\\SkinH_EL.dll").c_str(), nullptr); },
                         false);

@@ -222,6 +222,7 @@ TEST_F(SkinLibraryTest, ShippedBytesLoadAndExportBothEntriesUndecorated) {
 }
 
 TEST_F(SkinLibraryTest, SkinsFramesButtonsAndEditsMadeBeforeAndAfterAttaching) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
   const SkinView skin = Skin16();
   Library library;
   ASSERT_TRUE(library.Load());
@@ -361,6 +362,7 @@ TEST_F(SkinLibraryTest, LeavesTheProgramsHiddenWindowsAndOtherClassesAlone) {
 }
 
 TEST_F(SkinLibraryTest, SetAeroNeverFailsAndDrawsAGlassBandOnTheCaption) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
   const SkinView skin = Skin16();
   Library library;
   ASSERT_TRUE(library.Load());
@@ -382,6 +384,7 @@ TEST_F(SkinLibraryTest, SetAeroNeverFailsAndDrawsAGlassBandOnTheCaption) {
 }
 
 TEST_F(SkinLibraryTest, FreeingTheLibraryWhileSkinnedWindowsLiveIsSafe) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
   const SkinView skin = Skin16();
   // As the program does: one LoadLibrary per entry it binds, one FreeLibrary each at the end.
   Library attachEntry, aeroEntry;
@@ -443,6 +446,7 @@ void ClickCaptionButton(HWND hwnd, POINT at) {
 }
 
 TEST_F(SkinLibraryTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
   const SkinView skin = Skin16();
   Library library;
   ASSERT_TRUE(library.Load());
