@@ -1,13 +1,15 @@
 // What the tests that use the desktop share, in the unit and the end-to-end ring alike: the
-// machine settings their expectations are written for, and pixels read from a copy of the
-// screen.
+// machine settings their expectations are written for, a barrier for injected keys, and pixels
+// read from a copy of the screen.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace desktop {
@@ -31,6 +33,41 @@ inline std::string Missing(unsigned needs) {
              std::to_string(dpi) + " DPI";
   }
   return why;
+}
+
+// Sends keys through SendInput, in order: each a virtual key and whether it is released.
+inline void SendKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
+  std::vector<INPUT> inputs;
+  for (const auto& [key, released] : keys) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = released ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(input);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Returns once every key pressed before the call has gone through the platform's input handling,
+// so that a hotkey one of them hit has been posted to its window: SendInput only queues input on
+// Windows. It presses F24, which no test presses otherwise, as a hotkey of a message-only window
+// of the calling thread, and waits for it; input is handled in order. False after 10 s without.
+inline bool KeysHandled() {
+  constexpr int kId = 1;
+  HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (!window) return false;
+  bool arrived = false;
+  if (RegisterHotKey(window, kId, 0, VK_F24)) {
+    SendKeys({{VK_F24, false}, {VK_F24, true}});
+    for (const ULONGLONG end = GetTickCount64() + 10000; !arrived && GetTickCount64() < end; Sleep(10)) {
+      MSG message;
+      arrived = PeekMessageA(&message, window, WM_HOTKEY, WM_HOTKEY, PM_REMOVE) && message.wParam == kId;
+    }
+    UnregisterHotKey(window, kId);
+  }
+  DestroyWindow(window);
+  return arrived;
 }
 
 // A rectangle of the screen (screen coordinates) copied once with BitBlt, read in memory:

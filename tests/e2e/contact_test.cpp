@@ -228,9 +228,11 @@ TEST_F(Contact, SamplingStartedBeforeGoesOnWhileOpenUntilF2) {
     EXPECT_TRUE(WaitUntil([&] { return WindowText(handleBox) == Decimal(contact); }));
   }
 
-  // The hotkey is handled before the Esc that follows it, so once the contact window has gone
-  // the sampling has stopped.
+  // F2 has stopped the sampling once its key has gone through the platform and the program
+  // has handled the messages posted to it before, its WM_HOTKEY among them.
   PressKey(VK_F2);
+  ASSERT_TRUE(desktop::KeysHandled());
+  ASSERT_TRUE(PostedMessagesHandledBy(MainControl(tool_.main, kKeyCodeBox)));
   PressKey(VK_ESCAPE);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(contact); }));
   const std::string x = WindowText(xBox), y = WindowText(yBox);

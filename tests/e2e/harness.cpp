@@ -238,6 +238,16 @@ void ClickWindow(HWND window) {
   Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+bool PostedMessagesHandledBy(HWND box) {
+  DWORD_PTR modified = 0;
+  if (!SendMessageTimeoutA(box, EM_SETMODIFY, FALSE, 0, SMTO_NORMAL, kDeadline, &modified) ||
+      !PostMessageA(box, EM_SETMODIFY, TRUE, 0))
+    return false;
+  return WaitUntil([&] {
+    return SendMessageTimeoutA(box, EM_GETMODIFY, 0, 0, SMTO_NORMAL, kDeadline, &modified) && modified;
+  });
+}
+
 bool BringToFront(HWND window) {
   SetForegroundWindow(window);
   return WaitUntil([&] { return GetForegroundWindow() == window; }, 3000);

@@ -91,6 +91,11 @@ void MoveCursor(int x, int y);
 void Click(int x, int y);
 void ClickWindow(HWND window);  // the centre of its window rectangle
 
+// Returns once the thread that owns `box`, an edit control of another program, has handled
+// every message posted to it before the call: the modify flag posted to the box comes back set.
+// Nothing else may set the box's modify flag meanwhile.
+bool PostedMessagesHandledBy(HWND box);
+
 // Brings a window to the front and waits until it is the foreground window.
 bool BringToFront(HWND window);
 
