@@ -1,6 +1,6 @@
 // What the tests that use the desktop share, in the unit and the end-to-end ring alike: the
-// machine settings their expectations are written for, a barrier for injected keys, and pixels
-// read from a copy of the screen.
+// machine settings their expectations are written for, a barrier for injected keys, the
+// foreground lock, and pixels read from a copy of the screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -68,6 +68,18 @@ inline bool KeysHandled() {
   }
   DestroyWindow(window);
   return arrived;
+}
+
+// Releases the foreground lock, so that this process may bring a window to the front: Windows
+// refuses SetForegroundWindow to a process that did not get the last input, until the user
+// presses Alt (see LockSetForegroundWindow). The Alt press wraps one of the unassigned key 0xE8,
+// so that the focused window never sees a bare Alt tap, which would put it into menu mode
+// (SC_KEYMENU) and swallow the next key; the key itself means nothing to any window. Returns
+// once the press has gone through the platform.
+inline bool ReleaseForegroundLock() {
+  constexpr WORD kUnassigned = 0xE8;
+  SendKeys({{VK_MENU, false}, {kUnassigned, false}, {kUnassigned, true}, {VK_MENU, true}});
+  return KeysHandled();
 }
 
 // A rectangle of the screen (screen coordinates) copied once with BitBlt, read in memory:

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <utility>
 
+#include "tests/desktop.h"
+
 namespace e2e {
 
 bool WaitUntil(const std::function<bool()>& condition, Duration deadline) {
@@ -249,8 +251,10 @@ bool PostedMessagesHandledBy(HWND box) {
 }
 
 bool BringToFront(HWND window) {
+  if (GetForegroundWindow() == window) return true;
+  if (!desktop::ReleaseForegroundLock()) return false;
   SetForegroundWindow(window);
-  return WaitUntil([&] { return GetForegroundWindow() == window; }, 3000);
+  return WaitUntil([&] { return GetForegroundWindow() == window; });
 }
 
 HWND FocusOf(HWND window) {

@@ -96,7 +96,8 @@ void ClickWindow(HWND window);  // the centre of its window rectangle
 // Nothing else may set the box's modify flag meanwhile.
 bool PostedMessagesHandledBy(HWND box);
 
-// Brings a window to the front and waits until it is the foreground window.
+// Brings a window to the front, releasing the foreground lock first (desktop.h), and waits until
+// it is the foreground window.
 bool BringToFront(HWND window);
 
 // The keyboard focus of the thread that owns the window.

@@ -176,6 +176,7 @@ class SkinLibraryTest : public ::testing::Test {
   static void Show(HWND hwnd) {
     ShowWindow(hwnd, SW_SHOW);
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    desktop::ReleaseForegroundLock();
     SetForegroundWindow(hwnd);
     UpdateWindow(hwnd);
     EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == hwnd; }));
