@@ -84,7 +84,8 @@ RECT WindowRect(HWND window);
 // The main window's child control at list position (0-based z-order position).
 HWND MainControl(HWND main, size_t position);
 
-// Input, as a user gives it.
+// Input, as a user gives it. The modifiers are held down until the key has been pressed; see
+// harness.cpp for why a modifier is first seen to stay down.
 void PressKey(WORD virtualKey, std::initializer_list<WORD> modifiers = {});
 void TypeText(const std::string& ascii);
 void MoveCursor(int x, int y);
