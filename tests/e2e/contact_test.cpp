@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "tests/desktop.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/other_window.h"
 
@@ -90,6 +91,7 @@ class Contact : public ::testing::Test {
 };
 
 TEST_F(Contact, OpensCentredOwnedByAHiddenToolWindowWithTheMainWindowDisabled) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936);
   HWND contact = Open();
   ASSERT_TRUE(contact);
   EXPECT_EQ(GetForegroundWindow(), contact);
@@ -152,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ClosingWay>& info) { return std::string(info.param.name); });
 
 TEST_F(Contact, MainWindowIgnoresClicksWhileItIsOpen) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936);
   HWND contact = Open();
   ASSERT_TRUE(contact);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(tool_.main); }));
@@ -225,9 +228,11 @@ TEST_F(Contact, SamplingStartedBeforeGoesOnWhileOpenUntilF2) {
     EXPECT_TRUE(WaitUntil([&] { return WindowText(handleBox) == Decimal(contact); }));
   }
 
-  // The hotkey is handled before the Esc that follows it, so once the contact window has gone
-  // the sampling has stopped.
+  // F2 has stopped the sampling once its key has gone through the platform and the program
+  // has handled the messages posted to it before, its WM_HOTKEY among them.
   PressKey(VK_F2);
+  ASSERT_TRUE(desktop::KeysHandled());
+  ASSERT_TRUE(PostedMessagesHandledBy(MainControl(tool_.main, kKeyCodeBox)));
   PressKey(VK_ESCAPE);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(contact); }));
   const std::string x = WindowText(xBox), y = WindowText(yBox);
@@ -236,6 +241,7 @@ TEST_F(Contact, SamplingStartedBeforeGoesOnWhileOpenUntilF2) {
 }
 
 TEST_F(Contact, OpeningAgainBuildsTheWindowAnew) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936);
   HWND first = Open();
   ASSERT_TRUE(first);
   HWND firstLabel = Label(first);

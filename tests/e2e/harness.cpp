@@ -1,8 +1,13 @@
 // Implementation of the outside-in test harness.
 #include "tests/e2e/harness.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <iterator>
 #include <utility>
+
+#include "tests/desktop.h"
 
 namespace e2e {
 
@@ -178,24 +183,44 @@ HWND MainControl(HWND main, size_t position) {
 
 namespace {
 
-INPUT KeyInput(WORD key, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return input;
+bool Down(WORD key) { return GetAsyncKeyState(key) < 0; }
+
+// How long the modifiers of a key must have stayed down before the key goes out.
+constexpr Duration kModifierSettle = 200;
+
+// Presses the modifiers and returns once all of them have stayed down for kModifierSettle as
+// the platform's keyboard state shows it, pressing again any that was found up, as a held key
+// repeats. Under Wine a modifier from SendInput is released behind the test's back: every
+// pointer crossing and focus change brings a KeymapNotify from the X server, and the Wine
+// thread that handles it, whenever it gets to it, sets the desktop's key state and its own to
+// what the X server holds, which never saw the injected press. The hotkey match and the
+// program's own GetKeyState then see a bare key. Those events are handled while the modifier
+// is held here, where the release shows and is undone. On Windows nothing releases it.
+void HoldDown(std::initializer_list<WORD> modifiers) {
+  for (WORD m : modifiers) desktop::SendKeys({{m, false}});
+  ULONGLONG since = GetTickCount64();
+  WaitUntil([&] {
+    for (WORD m : modifiers)
+      if (!Down(m)) {
+        desktop::SendKeys({{m, false}});
+        since = GetTickCount64();
+      }
+    return GetTickCount64() - since >= kModifierSettle;
+  }, 5000);
 }
 
 }  // namespace
 
 void PressKey(WORD virtualKey, std::initializer_list<WORD> modifiers) {
-  std::vector<INPUT> inputs;
-  for (WORD m : modifiers) inputs.push_back(KeyInput(m, false));
-  inputs.push_back(KeyInput(virtualKey, false));
-  inputs.push_back(KeyInput(virtualKey, true));
-  for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) inputs.push_back(KeyInput(*it, true));
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  if (modifiers.size() > 0) HoldDown(modifiers);
+  desktop::SendKeys({{virtualKey, false}, {virtualKey, true}});
+  // Wine's server takes the key before SendInput returns, so a modifier still down now was
+  // down for the key; a release in between would make the program see a bare key.
+  for (WORD m : modifiers)
+    if (!Down(m))
+      ADD_FAILURE() << "the platform released modifier key " << m << " before key " << virtualKey
+                    << " was pressed, so the program saw the key without it";
+  for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) desktop::SendKeys({{*it, true}});
 }
 
 void TypeText(const std::string& ascii) {
@@ -238,16 +263,21 @@ void ClickWindow(HWND window) {
   Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-bool BringToFront(HWND window) {
-  SetForegroundWindow(window);
-  return WaitUntil([&] { return GetForegroundWindow() == window; }, 3000);
+bool PostedMessagesHandledBy(HWND box) {
+  DWORD_PTR modified = 0;
+  if (!SendMessageTimeoutA(box, EM_SETMODIFY, FALSE, 0, SMTO_NORMAL, kDeadline, &modified) ||
+      !PostMessageA(box, EM_SETMODIFY, TRUE, 0))
+    return false;
+  return WaitUntil([&] {
+    return SendMessageTimeoutA(box, EM_GETMODIFY, 0, 0, SMTO_NORMAL, kDeadline, &modified) && modified;
+  });
 }
 
-COLORREF ScreenPixel(int x, int y) {
-  HDC screen = GetDC(nullptr);
-  const COLORREF colour = GetPixel(screen, x, y);
-  ReleaseDC(nullptr, screen);
-  return colour;
+bool BringToFront(HWND window) {
+  if (GetForegroundWindow() == window) return true;
+  if (!desktop::ReleaseForegroundLock()) return false;
+  SetForegroundWindow(window);
+  return WaitUntil([&] { return GetForegroundWindow() == window; });
 }
 
 HWND FocusOf(HWND window) {

@@ -1,5 +1,6 @@
 // Drives real programs from outside, through Win32 calls only: start a copy in a scratch
-// directory, find its windows, wait for conditions, send input and read the screen.
+// directory, find its windows, wait for conditions and send input (tests/desktop.h reads the
+// screen).
 #pragma once
 
 #include <windows.h>
@@ -83,18 +84,22 @@ RECT WindowRect(HWND window);
 // The main window's child control at list position (0-based z-order position).
 HWND MainControl(HWND main, size_t position);
 
-// Input, as a user gives it.
+// Input, as a user gives it. The modifiers are held down until the key has been pressed; see
+// harness.cpp for why a modifier is first seen to stay down.
 void PressKey(WORD virtualKey, std::initializer_list<WORD> modifiers = {});
 void TypeText(const std::string& ascii);
 void MoveCursor(int x, int y);
 void Click(int x, int y);
 void ClickWindow(HWND window);  // the centre of its window rectangle
 
-// Brings a window to the front and waits until it is the foreground window.
-bool BringToFront(HWND window);
+// Returns once the thread that owns `box`, an edit control of another program, has handled
+// every message posted to it before the call: the modify flag posted to the box comes back set.
+// Nothing else may set the box's modify flag meanwhile.
+bool PostedMessagesHandledBy(HWND box);
 
-// A pixel of the screen (the window must be on top where it is read).
-COLORREF ScreenPixel(int x, int y);
+// Brings a window to the front, releasing the foreground lock first (desktop.h), and waits until
+// it is the foreground window.
+bool BringToFront(HWND window);
 
 // The keyboard focus of the thread that owns the window.
 HWND FocusOf(HWND window);

@@ -2,6 +2,7 @@
 // Esc, the focus kept across deactivation and the key-code viewer.
 #include <gtest/gtest.h>
 
+#include "tests/desktop.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/other_window.h"
 
@@ -105,6 +106,7 @@ TEST_F(MainKeys, FocusComesBackToTheControlThatHadItBeforeDeactivation) {
 }
 
 TEST_F(MainKeys, KeyCodeShowsTheSignedFirstByteOfTheBox) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936);
   HWND box = MainControl(tool_.main, kKeyCodeBox);
   TypeText("a");
   ASSERT_TRUE(CaptionReads(tool_.main, "97"));

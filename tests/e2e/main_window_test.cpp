@@ -1,6 +1,7 @@
 // The real main window against its layout, its painting, its closing and the fatal error box.
 #include <gtest/gtest.h>
 
+#include "tests/desktop.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -62,9 +63,10 @@ bool CaptionShowsTheIcon(HWND window) {
   const RECT r = WindowRect(window);
   const int bottom = r.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFIXEDFRAME);
   return WaitUntil([&] {
+    const desktop::ScreenCopy shot({r.left, r.top, r.left + 28, bottom});
     for (int y = r.top; y < bottom; ++y)
       for (int x = r.left; x < r.left + 28; ++x) {
-        const COLORREF c = ScreenPixel(x, y);
+        const COLORREF c = shot.Pixel(x, y);
         if (GetRValue(c) > 200 && GetGValue(c) > 90 && GetGValue(c) < 170 && GetBValue(c) < 80) return true;
       }
     return false;
@@ -72,6 +74,7 @@ bool CaptionShowsTheIcon(HWND window) {
 }
 
 TEST(MainWindow, MatchesItsLayout) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936 | desktop::kScreenAt96Dpi);
   Tool tool = StartTool();
   ASSERT_TRUE(tool.main);
 
@@ -150,6 +153,7 @@ TEST(MainWindow, SingleLineBoxCentresItsTextLine) {
 }
 
 TEST(MainWindow, LabelPaintsItsCaptionOnTheWindowBackground) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
   Tool tool = StartTool();
   ASSERT_TRUE(tool.main);
   ASSERT_TRUE(BringToFront(tool.main));
@@ -157,27 +161,31 @@ TEST(MainWindow, LabelPaintsItsCaptionOnTheWindowBackground) {
   const RECT client = ClientRectOnScreen(tool.main);
   const RECT r = WindowRect(label);
   // An empty spot of the client area, right of the handle box and above its caption.
-  const COLORREF background = ScreenPixel(client.left + 150, client.top + 52);
+  const COLORREF background = desktop::ScreenPixel(client.left + 150, client.top + 52);
   bool sawText = false;
   int backgroundPixels = 0, total = 0;
+  COLORREF corner = CLR_INVALID;
   WaitUntil([&] {
+    const desktop::ScreenCopy shot(r);
     sawText = false;
     backgroundPixels = total = 0;
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) {
-        const COLORREF c = ScreenPixel(x, y);
+        const COLORREF c = shot.Pixel(x, y);
         ++total;
         if (c == background) ++backgroundPixels;
         if (c == RGB(0xC0, 0x60, 0x00)) sawText = true;
       }
+    corner = shot.Pixel(r.right - 2, r.top + 1);
     return sawText;
   });
   EXPECT_TRUE(sawText);
   EXPECT_GT(backgroundPixels, total / 2);
-  EXPECT_EQ(ScreenPixel(r.right - 2, r.top + 1), background);
+  EXPECT_EQ(corner, background);
 }
 
 TEST(MainWindow, FatalErrorShowsTheBoxAndEndsWithMinusOne) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936);
   // A directory where the library belongs makes both its write and its load fail.
   Tool tool = StartTool([](const std::string& dir) { CreateDirectoryA((dir + "\\SkinH_EL.dll").c_str(), nullptr); },
                         false);

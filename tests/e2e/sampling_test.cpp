@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "tests/desktop.h"
 #include "tests/e2e/harness.h"
 #include "tests/fixtures/fixture.h"
 
@@ -20,19 +21,12 @@ constexpr size_t kHandleBox = 16, kClassBox = 15, kTitleBox = 14, kXBox = 13, kY
 // How long a check that nothing changes keeps looking.
 constexpr Duration kObservation = 500;
 
-// Returns once the program has handled every message posted to it before the call, and so
-// the tick that was under way: the modify flag posted to a box that no tick writes comes back
-// set. A key's WM_HOTKEY is among those messages once SendInput returns under Wine, which
-// queues it right away; on Windows the input thread may still be on its way with it.
+// Returns once the program has handled every key pressed and every message posted to it before
+// the call, and so the tick that was under way: the keys have gone through the platform (a
+// hotkey of the test's own pressed after them has come), so a hotkey they hit is among the
+// posted messages, and the modify flag posted to a box that no tick writes comes back set.
 bool PostedMessagesHandled(HWND main) {
-  HWND box = MainControl(main, kKeyCodeBox);
-  DWORD_PTR modified = 0;
-  if (!SendMessageTimeoutA(box, EM_SETMODIFY, FALSE, 0, SMTO_NORMAL, kDeadline, &modified) ||
-      !PostMessageA(box, EM_SETMODIFY, TRUE, 0))
-    return false;
-  return WaitUntil([&] {
-    return SendMessageTimeoutA(box, EM_GETMODIFY, 0, 0, SMTO_NORMAL, kDeadline, &modified) && modified;
-  });
+  return desktop::KeysHandled() && PostedMessagesHandledBy(MainControl(main, kKeyCodeBox));
 }
 
 struct Boxes {
@@ -315,10 +309,11 @@ TEST(Sampling, ATitleOf100000BytesIsShownWhole) {
   PressKey(VK_F1);
   // Wine's edit control takes its text in time that grows with the square of the length
   // (some 12 s for these 100,000 bytes, where Windows takes milliseconds), so the boxes are
-  // read once sampling has stopped: the question after F2 is answered after the tick under
-  // way, and no tick starts before F2 has been handled.
+  // read once sampling has stopped: once F2 has gone through the platform, the question after
+  // it is answered after the tick under way, and no tick starts before F2 has been handled.
   EXPECT_TRUE(WaitUntil([&] { return PatientTextLength(titleBox) == static_cast<LRESULT>(fixture::kLongTitleLength); }, 60000));
   PressKey(VK_F2);
+  ASSERT_TRUE(desktop::KeysHandled());
   PatientTextLength(titleBox);
   EXPECT_TRUE(BoxesBecome(tool.main, Expected(host["long-title"], fixture::kLongTitleClass, fixture::LongTitle(), at, "fixture.exe")));
 }
@@ -424,7 +419,7 @@ TEST_F(UnansweringWindow, BlockedForGoodHoldsUpNeitherTheBoxesNorTheClose) {
   const RECT main = WindowRect(tool_.main);
   const POINT caption{(main.left + main.right) / 2, main.top + GetSystemMetrics(SM_CYFRAME) + 4};
   MoveCursor(caption.x, caption.y);
-  EXPECT_TRUE(BoxesBecome(tool_.main, Expected(tool_.main, "VantrelFrame", "Vantrel助手 ", caption, "vantrel.exe")));
+  EXPECT_TRUE(BoxesBecome(tool_.main, Expected(tool_.main, "VantrelFrame", WindowText(tool_.main), caption, "vantrel.exe")));
 
   // The helper stuck on the blocked window does not keep the program from ending.
   ASSERT_TRUE(PostMessageA(tool_.main, WM_CLOSE, 0, 0));

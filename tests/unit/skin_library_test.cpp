@@ -13,6 +13,7 @@
 
 #include "skin/library/skin_format.h"
 #include "skin/skin_data.h"
+#include "tests/desktop.h"
 
 namespace {
 
@@ -93,17 +94,10 @@ bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds = 5000) 
   }
 }
 
-COLORREF ScreenPixel(int x, int y) {
-  HDC screen = GetDC(nullptr);
-  const COLORREF colour = GetPixel(screen, x, y);
-  ReleaseDC(nullptr, screen);
-  return colour;
-}
-
 // Waits until the screen shows the colour, and says what it showed last when it never does.
 ::testing::AssertionResult ShowsColour(int x, int y, COLORREF expected) {
   COLORREF seen = CLR_INVALID;
-  if (WaitFor([&] { return (seen = ScreenPixel(x, y)) == expected; })) return ::testing::AssertionSuccess();
+  if (WaitFor([&] { return (seen = desktop::ScreenPixel(x, y)) == expected; })) return ::testing::AssertionSuccess();
   char text[96];
   std::snprintf(text, sizeof text, "pixel (%d, %d) is %06lX, not %06lX", x, y, static_cast<unsigned long>(seen),
                 static_cast<unsigned long>(expected));
@@ -193,6 +187,7 @@ class SkinLibraryTest : public ::testing::Test {
   static void Show(HWND hwnd) {
     ShowWindow(hwnd, SW_SHOW);
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    desktop::ReleaseForegroundLock();
     SetForegroundWindow(hwnd);
     UpdateWindow(hwnd);
     EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == hwnd; }));
@@ -240,6 +235,7 @@ TEST_F(SkinLibraryTest, ShippedBytesLoadAndExportBothEntriesUndecorated) {
 }
 
 TEST_F(SkinLibraryTest, SkinsFramesButtonsAndEditsMadeBeforeAndAfterAttaching) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
   const SkinView skin = Skin16();
   Library library;
   ASSERT_TRUE(library.Load());
@@ -379,6 +375,7 @@ TEST_F(SkinLibraryTest, LeavesTheProgramsHiddenWindowsAndOtherClassesAlone) {
 }
 
 TEST_F(SkinLibraryTest, SetAeroNeverFailsAndDrawsAGlassBandOnTheCaption) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
   const SkinView skin = Skin16();
   Library library;
   ASSERT_TRUE(library.Load());
@@ -400,6 +397,7 @@ TEST_F(SkinLibraryTest, SetAeroNeverFailsAndDrawsAGlassBandOnTheCaption) {
 }
 
 TEST_F(SkinLibraryTest, FreeingTheLibraryWhileSkinnedWindowsLiveIsSafe) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
   const SkinView skin = Skin16();
   // As the program does: one LoadLibrary per entry it binds, one FreeLibrary each at the end.
   Library attachEntry, aeroEntry;
@@ -462,6 +460,7 @@ void ClickCaptionButton(HWND hwnd, POINT at, const std::function<void()>& whileH
 }
 
 TEST_F(SkinLibraryTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
   const SkinView skin = Skin16();
   Library library;
   ASSERT_TRUE(library.Load());
@@ -477,8 +476,8 @@ TEST_F(SkinLibraryTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
   // The button under the pointer is drawn hot, in the skin's colour for it.
   SetCursorPos(close.x, close.y);
   const RECT window = CaptionOf(main).window;
-  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(close.x - 5, close.y) == skin.palette[kSkinCloseHot]; }))
-      << "close button not drawn hot, pixel " << std::hex << ScreenPixel(close.x - 5, close.y) << " in window at "
+  EXPECT_TRUE(WaitFor([&] { return desktop::ScreenPixel(close.x - 5, close.y) == skin.palette[kSkinCloseHot]; }))
+      << "close button not drawn hot, pixel " << std::hex << desktop::ScreenPixel(close.x - 5, close.y) << " in window at "
       << std::dec << window.left << "," << window.top;
 
   ClickCaptionButton(main, minimize);
