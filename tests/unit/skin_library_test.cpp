@@ -150,7 +150,7 @@ class SkinLibraryTest : public ::testing::Test {
     Register("VantrelOwner", PlainProc);
     Register("VantrelTimer", PlainProc);
     // The pointer stays off every window so that nothing is drawn hot.
-    SetCursorPos(1020, 760);
+    desktop::MoveCursor(1020, 760);
   }
 
   void TearDown() override {
@@ -433,7 +433,7 @@ POINT CaptionButtonCentre(HWND hwnd, int slot) {
 // A press placed exactly where asked, held until the frame has taken the mouse for the caption
 // button, then released.
 void ClickCaptionButton(HWND hwnd, POINT at) {
-  SetCursorPos(at.x, at.y);
+  desktop::MoveCursor(at.x, at.y);
   INPUT input{};
   input.type = INPUT_MOUSE;
   input.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
@@ -461,7 +461,7 @@ TEST_F(SkinLibraryTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
   const POINT minimize = CaptionButtonCentre(main, 2);
   EXPECT_EQ(SendMessageA(main, WM_NCHITTEST, 0, MAKELPARAM(minimize.x, minimize.y)), HTMINBUTTON);
   // The button under the pointer is drawn hot, in the skin's colour for it.
-  SetCursorPos(close.x, close.y);
+  desktop::MoveCursor(close.x, close.y);
   const RECT window = CaptionOf(main).window;
   EXPECT_TRUE(WaitFor([&] { return desktop::ScreenPixel(close.x - 5, close.y) == skin.palette[kSkinCloseHot]; }))
       << "close button not drawn hot, pixel " << std::hex << desktop::ScreenPixel(close.x - 5, close.y) << " in window at "
@@ -475,7 +475,7 @@ TEST_F(SkinLibraryTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
   const int closes = g_closeMessages;
   ClickCaptionButton(contact, CaptionButtonCentre(contact, 0));
   EXPECT_TRUE(WaitFor([&] { return g_closeMessages == closes + 1 && !IsWindow(contact); }));
-  SetCursorPos(1020, 760);
+  desktop::MoveCursor(1020, 760);
 }
 
 }  // namespace
