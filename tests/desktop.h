@@ -1,6 +1,6 @@
 // What the tests that use the desktop share, in the unit and the end-to-end ring alike: the
-// machine settings their expectations are written for, a barrier for injected keys, the
-// foreground lock, and pixels read from a copy of the screen.
+// machine settings their expectations are written for, a barrier for injected keys, cursor
+// moves that hold, the foreground lock, and pixels read from a copy of the screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -68,6 +68,25 @@ inline bool KeysHandled() {
   }
   DestroyWindow(window);
   return arrived;
+}
+
+// Moves the cursor to (x, y) and returns once it has stayed there for 200 ms, or after 5 s.
+// Under Wine the X server may report a warp late, so that a program asking just after the move
+// still finds the cursor where it was, or it is pulled back there, and on a busy machine a warp
+// from a window onto the bare desktop often does not reach Wine's server at all; so the move is
+// made again until it holds.
+inline void MoveCursor(int x, int y) {
+  SetCursorPos(x, y);
+  ULONGLONG since = GetTickCount64();
+  for (const ULONGLONG end = GetTickCount64() + 5000; GetTickCount64() < end; Sleep(10)) {
+    POINT now{};
+    GetCursorPos(&now);
+    if (now.x != x || now.y != y) {
+      SetCursorPos(x, y);
+      since = GetTickCount64();
+    }
+    if (GetTickCount64() - since >= 200) return;
+  }
 }
 
 // Releases the foreground lock, so that this process may bring a window to the front: Windows

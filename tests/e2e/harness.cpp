@@ -1,8 +1,6 @@
 // Implementation of the outside-in test harness.
 #include "tests/e2e/harness.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <iterator>
 #include <utility>
@@ -195,7 +193,9 @@ constexpr Duration kModifierSettle = 200;
 // thread that handles it, whenever it gets to it, sets the desktop's key state and its own to
 // what the X server holds, which never saw the injected press. The hotkey match and the
 // program's own GetKeyState then see a bare key. Those events are handled while the modifier
-// is held here, where the release shows and is undone. On Windows nothing releases it.
+// is held here, where the release shows and is undone. Nothing is checked after the key: its
+// own effect (Alt+F4 closing a window moves the focus) may let go of the modifier at once. On
+// Windows nothing releases it.
 void HoldDown(std::initializer_list<WORD> modifiers) {
   for (WORD m : modifiers) desktop::SendKeys({{m, false}});
   ULONGLONG since = GetTickCount64();
@@ -214,12 +214,6 @@ void HoldDown(std::initializer_list<WORD> modifiers) {
 void PressKey(WORD virtualKey, std::initializer_list<WORD> modifiers) {
   if (modifiers.size() > 0) HoldDown(modifiers);
   desktop::SendKeys({{virtualKey, false}, {virtualKey, true}});
-  // Wine's server takes the key before SendInput returns, so a modifier still down now was
-  // down for the key; a release in between would make the program see a bare key.
-  for (WORD m : modifiers)
-    if (!Down(m))
-      ADD_FAILURE() << "the platform released modifier key " << m << " before key " << virtualKey
-                    << " was pressed, so the program saw the key without it";
   for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) desktop::SendKeys({{*it, true}});
 }
 
@@ -230,23 +224,6 @@ void TypeText(const std::string& ascii) {
     if (HIBYTE(scan) & 1) PressKey(key, {VK_SHIFT});
     else PressKey(key);
   }
-}
-
-void MoveCursor(int x, int y) {
-  // Under Wine the X server may report a warp late, so that a program asking just after the
-  // move still finds the cursor where it was, or it is pulled back there; so the move counts
-  // once the cursor has stayed on the point for a moment.
-  SetCursorPos(x, y);
-  ULONGLONG since = GetTickCount64();
-  WaitUntil([&] {
-    POINT now{};
-    GetCursorPos(&now);
-    if (now.x != x || now.y != y) {
-      SetCursorPos(x, y);
-      since = GetTickCount64();
-    }
-    return GetTickCount64() - since >= 200;
-  }, 5000);
 }
 
 void Click(int x, int y) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/desktop.h"
+
 namespace e2e {
 
 // Milliseconds. (<chrono> cannot be compiled with the GBK execution character set.)
@@ -88,7 +90,7 @@ HWND MainControl(HWND main, size_t position);
 // harness.cpp for why a modifier is first seen to stay down.
 void PressKey(WORD virtualKey, std::initializer_list<WORD> modifiers = {});
 void TypeText(const std::string& ascii);
-void MoveCursor(int x, int y);
+using desktop::MoveCursor;  // a move that holds, as Wine needs (desktop.h)
 void Click(int x, int y);
 void ClickWindow(HWND window);  // the centre of its window rectangle
 

@@ -160,13 +160,19 @@ TEST(MainWindow, LabelPaintsItsCaptionOnTheWindowBackground) {
   HWND label = MainControl(tool.main, 12);  // "句柄" in 0x0060C0
   const RECT client = ClientRectOnScreen(tool.main);
   const RECT r = WindowRect(label);
-  // An empty spot of the client area, right of the handle box and above its caption.
-  const COLORREF background = desktop::ScreenPixel(client.left + 150, client.top + 52);
+  // An empty spot of the client area, right of the handle box and above its caption, copied
+  // with the label each time: one copy can catch the window half painted, so the copies go on
+  // until one shows all that is expected.
+  const POINT spot{client.left + 150, client.top + 52};
+  RECT area{};
+  const RECT spotRect{spot.x, spot.y, spot.x + 1, spot.y + 1};
+  UnionRect(&area, &r, &spotRect);
+  COLORREF background = CLR_INVALID, corner = CLR_INVALID;
   bool sawText = false;
   int backgroundPixels = 0, total = 0;
-  COLORREF corner = CLR_INVALID;
   WaitUntil([&] {
-    const desktop::ScreenCopy shot(r);
+    const desktop::ScreenCopy shot(area);
+    background = shot.Pixel(spot.x, spot.y);
     sawText = false;
     backgroundPixels = total = 0;
     for (int y = r.top; y < r.bottom; ++y)
@@ -177,7 +183,7 @@ TEST(MainWindow, LabelPaintsItsCaptionOnTheWindowBackground) {
         if (c == RGB(0xC0, 0x60, 0x00)) sawText = true;
       }
     corner = shot.Pixel(r.right - 2, r.top + 1);
-    return sawText;
+    return sawText && backgroundPixels > total / 2 && corner == background;
   });
   EXPECT_TRUE(sawText);
   EXPECT_GT(backgroundPixels, total / 2);

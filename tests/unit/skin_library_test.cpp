@@ -161,7 +161,7 @@ class SkinLibraryTest : public ::testing::Test {
     Register("VantrelOwner", PlainProc);
     Register("VantrelTimer", PlainProc);
     // The pointer stays off every window so that nothing is drawn hot.
-    SetCursorPos(1020, 760);
+    desktop::MoveCursor(1020, 760);
   }
 
   void TearDown() override {
@@ -445,7 +445,7 @@ POINT CaptionButtonCentre(HWND hwnd, int slot) {
 // A press placed exactly where asked, held until the frame has taken the mouse for the caption
 // button and while whileHeld runs, then released.
 void ClickCaptionButton(HWND hwnd, POINT at, const std::function<void()>& whileHeld = {}) {
-  SetCursorPos(at.x, at.y);
+  desktop::MoveCursor(at.x, at.y);
   INPUT input{};
   input.type = INPUT_MOUSE;
   input.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
@@ -474,7 +474,7 @@ TEST_F(SkinLibraryTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
   const POINT minimize = CaptionButtonCentre(main, 2);
   EXPECT_EQ(SendMessageA(main, WM_NCHITTEST, 0, MAKELPARAM(minimize.x, minimize.y)), HTMINBUTTON);
   // The button under the pointer is drawn hot, in the skin's colour for it.
-  SetCursorPos(close.x, close.y);
+  desktop::MoveCursor(close.x, close.y);
   const RECT window = CaptionOf(main).window;
   EXPECT_TRUE(WaitFor([&] { return desktop::ScreenPixel(close.x - 5, close.y) == skin.palette[kSkinCloseHot]; }))
       << "close button not drawn hot, pixel " << std::hex << desktop::ScreenPixel(close.x - 5, close.y) << " in window at "
@@ -488,12 +488,13 @@ TEST_F(SkinLibraryTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
   const int closes = g_closeMessages;
   ClickCaptionButton(contact, CaptionButtonCentre(contact, 0));
   EXPECT_TRUE(WaitFor([&] { return g_closeMessages == closes + 1 && !IsWindow(contact); }));
-  SetCursorPos(1020, 760);
+  desktop::MoveCursor(1020, 760);
 }
 
 // Activation changes sent to a shown frame: what they return, how the platform's handling got
 // them, and the skin's caption drawn afterwards.
 TEST_F(SkinLibraryTest, ActivationChangesDrawTheSkinsCaptionAndReturnWhatTheWindowAnswers) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
   const SkinView skin = Skin16();
   Library library;
   ASSERT_TRUE(library.Load());
@@ -537,6 +538,7 @@ TEST_F(SkinLibraryTest, ActivationChangesDrawTheSkinsCaptionAndReturnWhatTheWind
 }
 
 TEST_F(SkinLibraryTest, ActivationMovesBetweenSkinnedFramesWithTheirCaptions) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
   const SkinView skin = Skin16();
   Library library;
   ASSERT_TRUE(library.Load());
@@ -560,6 +562,7 @@ TEST_F(SkinLibraryTest, ActivationMovesBetweenSkinnedFramesWithTheirCaptions) {
 // The skin's hot and pressed caption buttons stay, and are drawn, through activation changes;
 // the press still minimizes on release.
 TEST_F(SkinLibraryTest, CaptionButtonsKeepTheirHotAndPressedLookThroughActivationChanges) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
   const SkinView skin = Skin16();
   Library library;
   ASSERT_TRUE(library.Load());
@@ -568,7 +571,7 @@ TEST_F(SkinLibraryTest, CaptionButtonsKeepTheirHotAndPressedLookThroughActivatio
   Show(main);
 
   const POINT close = CaptionButtonCentre(main, 0);
-  SetCursorPos(close.x, close.y);
+  desktop::MoveCursor(close.x, close.y);
   EXPECT_TRUE(ShowsColour(close.x - 5, close.y, skin.palette[kSkinCloseHot]));
   for (WPARAM active : {FALSE, TRUE}) {
     SCOPED_TRACE(active ? "hot, activated" : "hot, deactivated");
@@ -586,7 +589,7 @@ TEST_F(SkinLibraryTest, CaptionButtonsKeepTheirHotAndPressedLookThroughActivatio
   });
   EXPECT_TRUE(WaitFor([&] { return IsIconic(main) != 0; }));
   ShowWindow(main, SW_RESTORE);
-  SetCursorPos(1020, 760);
+  desktop::MoveCursor(1020, 760);
 }
 
 std::string OwnPath() {
