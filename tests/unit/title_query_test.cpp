@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "inspector/title_query.h"
+#include "tests/thread_window.h"
 
 namespace {
 
@@ -16,69 +17,42 @@ namespace {
 // procedure until it is released.
 class StallingWindow {
  public:
-  explicit StallingWindow(std::string title) : title_(std::move(title)) {
-    ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    stalled_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    thread_ = CreateThread(nullptr, 0, Run, this, 0, &threadId_);
-    WaitForSingleObject(ready_, 10000);
-  }
+  explicit StallingWindow(std::string title)
+      : title_(std::move(title)), window_(title_, WS_POPUP, RECT{0, 0, 10, 10}, [this](UINT message) {
+          if (message == WM_GETTEXTLENGTH) ++lengthQuestions_;
+          if (message != kStallMessage) return false;
+          SetEvent(stalled_);
+          WaitForSingleObject(release_, INFINITE);
+          return true;
+        }) {}
   StallingWindow(const StallingWindow&) = delete;
   StallingWindow& operator=(const StallingWindow&) = delete;
-  ~StallingWindow() {
-    Release();
-    if (hwnd_) PostMessageA(hwnd_, WM_CLOSE, 0, 0);
-    WaitForSingleObject(thread_, 10000);
-    for (HANDLE h : {thread_, ready_, release_, stalled_}) CloseHandle(h);
-  }
+  ~StallingWindow() { Release(); }  // before the window's thread is waited for
 
-  HWND hwnd() const { return hwnd_; }
-  DWORD thread() const { return threadId_; }
+  HWND hwnd() const { return window_.hwnd(); }
+  DWORD thread() const { return window_.thread(); }
   const std::string& title() const { return title_; }
   int lengthQuestions() const { return lengthQuestions_.load(); }
 
   // Returns once the window's thread is inside the stall.
   bool Stall() {
-    return PostMessageA(hwnd_, kStallMessage, 0, 0) && WaitForSingleObject(stalled_, 10000) == WAIT_OBJECT_0;
+    return PostMessageA(hwnd(), kStallMessage, 0, 0) && WaitForSingleObject(stalled_, 10000) == WAIT_OBJECT_0;
   }
   void Release() { SetEvent(release_); }
 
  private:
   static constexpr UINT kStallMessage = WM_APP + 7;
 
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<StallingWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (self && message == WM_GETTEXTLENGTH) ++self->lengthQuestions_;
-    if (self && message == kStallMessage) {
-      SetEvent(self->stalled_);
-      WaitForSingleObject(self->release_, INFINITE);
-      return 0;
-    }
-    if (message == WM_DESTROY) PostQuitMessage(0);
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-  }
-
-  static DWORD WINAPI Run(void* context) {
-    auto* self = static_cast<StallingWindow*>(context);
-    WNDCLASSA cls{};
-    cls.lpfnWndProc = Proc;
-    cls.hInstance = GetModuleHandleA(nullptr);
-    cls.lpszClassName = "VantrelTestStalling";
-    RegisterClassA(&cls);
-    self->hwnd_ = CreateWindowExA(0, cls.lpszClassName, self->title_.c_str(), WS_POPUP, 0, 0, 10, 10, nullptr,
-                                  nullptr, cls.hInstance, nullptr);
-    SetWindowLongPtrA(self->hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    SetEvent(self->ready_);
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
-    return 0;
-  }
-
+  // Declared before the window, which uses them until its thread has ended.
+  struct Event {
+    HANDLE handle = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ~Event() { CloseHandle(handle); }
+    operator HANDLE() const { return handle; }
+  };
   std::string title_;
-  HANDLE ready_, release_, stalled_, thread_;
-  DWORD threadId_ = 0;
-  HWND hwnd_ = nullptr;
+  Event release_, stalled_;
   std::atomic<int> lengthQuestions_{0};
+  ThreadWindow window_;
 };
 
 Text Ask(const StallingWindow& window) { return AskWindowTextThroughHelper(window.hwnd(), window.thread()); }
