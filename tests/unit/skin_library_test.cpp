@@ -224,6 +224,21 @@ Caption CaptionOf(HWND hwnd) {
   return ShowsColour(c.left + dx, c.top + dy, SkinCaptionColour(skin, dx, dy, c.height, active, glass));
 }
 
+// Skin 16 attached from the shipped library, on a screen at 96 DPI, as the pixel checks of the
+// caption want it.
+class AttachedSkinTest : public SkinLibraryTest {
+ protected:
+  void SetUp() override {
+    SkinLibraryTest::SetUp();
+    SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
+    ASSERT_TRUE(library.Load());
+    ASSERT_TRUE(library.attach(SkinPath().c_str(), ""));
+  }
+
+  const SkinView skin = Skin16();
+  Library library;
+};
+
 TEST_F(SkinLibraryTest, ShippedBytesLoadAndExportBothEntriesUndecorated) {
   HMODULE module = LoadLibraryA(LibraryPath().c_str());
   ASSERT_NE(module, nullptr);
@@ -459,12 +474,7 @@ void ClickCaptionButton(HWND hwnd, POINT at, const std::function<void()>& whileH
   SendInput(1, &input, sizeof input);
 }
 
-TEST_F(SkinLibraryTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
-  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
-  const SkinView skin = Skin16();
-  Library library;
-  ASSERT_TRUE(library.Load());
-  ASSERT_TRUE(library.attach(SkinPath().c_str(), ""));
+TEST_F(AttachedSkinTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
   HWND main = Frame(40, 40, 240, 404, WS_MINIMIZEBOX);
   HWND contact = Frame(400, 40, 230, 81, 0);
 
@@ -493,12 +503,7 @@ TEST_F(SkinLibraryTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
 
 // Activation changes sent to a shown frame: what they return, how the platform's handling got
 // them, and the skin's caption drawn afterwards.
-TEST_F(SkinLibraryTest, ActivationChangesDrawTheSkinsCaptionAndReturnWhatTheWindowAnswers) {
-  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
-  const SkinView skin = Skin16();
-  Library library;
-  ASSERT_TRUE(library.Load());
-  ASSERT_TRUE(library.attach(SkinPath().c_str(), ""));
+TEST_F(AttachedSkinTest, ActivationChangesDrawTheSkinsCaptionAndReturnWhatTheWindowAnswers) {
   HWND frame = Frame(40, 40, 240, 404, WS_MINIMIZEBOX);
   Show(frame);
   const int height = CaptionOf(frame).height;
@@ -537,12 +542,7 @@ TEST_F(SkinLibraryTest, ActivationChangesDrawTheSkinsCaptionAndReturnWhatTheWind
   g_refuseDeactivation = false;
 }
 
-TEST_F(SkinLibraryTest, ActivationMovesBetweenSkinnedFramesWithTheirCaptions) {
-  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
-  const SkinView skin = Skin16();
-  Library library;
-  ASSERT_TRUE(library.Load());
-  ASSERT_TRUE(library.attach(SkinPath().c_str(), ""));
+TEST_F(AttachedSkinTest, ActivationMovesBetweenSkinnedFramesWithTheirCaptions) {
   HWND first = Frame(40, 40, 240, 404, WS_MINIMIZEBOX);
   HWND second = Frame(400, 40, 230, 81, 0);
   const int height = CaptionOf(first).height;
@@ -561,12 +561,7 @@ TEST_F(SkinLibraryTest, ActivationMovesBetweenSkinnedFramesWithTheirCaptions) {
 
 // The skin's hot and pressed caption buttons stay, and are drawn, through activation changes;
 // the press still minimizes on release.
-TEST_F(SkinLibraryTest, CaptionButtonsKeepTheirHotAndPressedLookThroughActivationChanges) {
-  SKIP_UNLESS_MACHINE_HAS(desktop::kScreenAt96Dpi);
-  const SkinView skin = Skin16();
-  Library library;
-  ASSERT_TRUE(library.Load());
-  ASSERT_TRUE(library.attach(SkinPath().c_str(), ""));
+TEST_F(AttachedSkinTest, CaptionButtonsKeepTheirHotAndPressedLookThroughActivationChanges) {
   HWND main = Frame(40, 40, 240, 404, WS_MINIMIZEBOX);
   Show(main);
 
