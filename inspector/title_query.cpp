@@ -23,13 +23,15 @@ void LetGo(Question* question) {
   if (question->holders.fetch_sub(1) == 1) delete question;
 }
 
-// A helper thread and the question it is on. `current` is set by the asking thread and cleared
-// by the helper once it has answered, so a helper is free exactly while it is null; `thread`
-// belongs to the asking side alone.
+// A helper thread and the question it is on. A helper is free exactly while `answered` is set:
+// the asking side resets it when it hands over a question, the helper sets it once the answer
+// is in place, so a helper that has just answered is free again at once. `current` is written
+// before `wake` is set and read after it, so the event orders it; `thread` belongs to the asking
+// side alone.
 struct Helper {
   HANDLE wake = nullptr;      // auto-reset: a question waits in `current`
-  HANDLE answered = nullptr;  // manual-reset: the answer of `current` is in place
-  std::atomic<Question*> current{nullptr};
+  HANDLE answered = nullptr;  // manual-reset, set while the helper is free
+  Question* current = nullptr;
   DWORD thread = 0;  // the thread of the window asked last
   bool running = false;
 };
@@ -42,19 +44,19 @@ DWORD WINAPI HelperMain(void* parameter) {
   Helper& helper = *static_cast<Helper*>(parameter);
   for (;;) {
     WaitForSingleObject(helper.wake, INFINITE);
-    Question* question = helper.current.load();
+    // Taken before the answer is signalled: from then on the asking side may hand over the next.
+    Question* question = helper.current;
     question->answer = AskWindowText(question->window);
-    // Signalled before the helper counts as free: the asking side resets the event only when it
-    // hands over the next question, so a late signal can never answer that one.
     SetEvent(helper.answered);
-    helper.current.store(nullptr);
     LetGo(question);
   }
 }
 
+bool IsFree(const Helper& helper) { return WaitForSingleObject(helper.answered, 0) == WAIT_OBJECT_0; }
+
 bool Start(Helper& helper) {
   if (!helper.wake) helper.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  if (!helper.answered) helper.answered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (!helper.answered) helper.answered = CreateEventA(nullptr, TRUE, TRUE, nullptr);
   if (!helper.wake || !helper.answered) return false;
   HANDLE thread = CreateThread(nullptr, 64 * 1024, HelperMain, &helper, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (!thread) return false;
@@ -90,7 +92,7 @@ Text AskWindowTextThroughHelper(HWND window, DWORD thread) {
   for (Helper& helper : g_helpers) {
     if (!helper.running) {
       if (!unstarted) unstarted = &helper;
-    } else if (!helper.current.load()) {
+    } else if (IsFree(helper)) {
       if (!idle) idle = &helper;
     } else if (helper.thread == thread) {
       return Text();
@@ -102,8 +104,8 @@ Text AskWindowTextThroughHelper(HWND window, DWORD thread) {
   Question* question = new (std::nothrow) Question{window, Text()};
   if (!question) return Text();
   idle->thread = thread;
+  idle->current = question;
   ResetEvent(idle->answered);
-  idle->current.store(question);
   SetEvent(idle->wake);
   Text answer;
   if (WaitForSingleObject(idle->answered, kTitleAnswerWaitMs) == WAIT_OBJECT_0) answer = std::move(question->answer);

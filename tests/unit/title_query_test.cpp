@@ -77,6 +77,15 @@ TEST(TitleQuery, AnAnsweringWindowGivesTheSameTextThroughAHelperAsAskedDirectly)
   }
 }
 
+// A tick follows right on the last: a helper that has just answered takes the next question.
+TEST(TitleQuery, AWindowAskedAgainRightAfterItsAnswerAnswersEveryTime) {
+  StallingWindow window("asked again");
+  ASSERT_TRUE(window.hwnd());
+  int answered = 0;
+  for (int i = 0; i < 500; ++i) answered += Ask(window) == window.title();
+  EXPECT_EQ(answered, 500);
+}
+
 TEST(TitleQuery, AStalledWindowIsAskedOnceAndAgainOnlyAfterItHasAnswered) {
   StallingWindow stalled("stalled");
   ASSERT_TRUE(stalled.hwnd());
