@@ -1,6 +1,7 @@
 // What the tests that use the desktop share, in the unit and the end-to-end ring alike: the
 // machine settings their expectations are written for, a barrier for injected keys, cursor
-// moves that hold, the foreground lock, and pixels read from a copy of the screen.
+// moves that hold, the foreground lock and bringing a window to the front, and pixels read from
+// a copy of the screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -99,6 +100,17 @@ inline bool ReleaseForegroundLock() {
   constexpr WORD kUnassigned = 0xE8;
   SendKeys({{VK_MENU, false}, {kUnassigned, false}, {kUnassigned, true}, {VK_MENU, true}});
   return KeysHandled();
+}
+
+// Brings a window to the front, releasing the foreground lock first, and returns once it is the
+// foreground window; false after 10 s without.
+inline bool BringToFront(HWND window) {
+  if (GetForegroundWindow() == window) return true;
+  if (!ReleaseForegroundLock()) return false;
+  SetForegroundWindow(window);
+  for (const ULONGLONG end = GetTickCount64() + 10000; GetTickCount64() < end; Sleep(10))
+    if (GetForegroundWindow() == window) return true;
+  return GetForegroundWindow() == window;
 }
 
 // A rectangle of the screen (screen coordinates) copied once with BitBlt, read in memory:

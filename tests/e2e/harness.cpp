@@ -250,13 +250,6 @@ bool PostedMessagesHandledBy(HWND box) {
   });
 }
 
-bool BringToFront(HWND window) {
-  if (GetForegroundWindow() == window) return true;
-  if (!desktop::ReleaseForegroundLock()) return false;
-  SetForegroundWindow(window);
-  return WaitUntil([&] { return GetForegroundWindow() == window; });
-}
-
 HWND FocusOf(HWND window) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;

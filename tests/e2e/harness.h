@@ -99,9 +99,7 @@ void ClickWindow(HWND window);  // the centre of its window rectangle
 // Nothing else may set the box's modify flag meanwhile.
 bool PostedMessagesHandledBy(HWND box);
 
-// Brings a window to the front, releasing the foreground lock first (desktop.h), and waits until
-// it is the foreground window.
-bool BringToFront(HWND window);
+using desktop::BringToFront;  // releasing the foreground lock first, as Windows needs (desktop.h)
 
 // The keyboard focus of the thread that owns the window.
 HWND FocusOf(HWND window);

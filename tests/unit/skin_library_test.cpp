@@ -187,10 +187,8 @@ class SkinLibraryTest : public ::testing::Test {
   static void Show(HWND hwnd) {
     ShowWindow(hwnd, SW_SHOW);
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    desktop::ReleaseForegroundLock();
-    SetForegroundWindow(hwnd);
+    EXPECT_TRUE(desktop::BringToFront(hwnd));
     UpdateWindow(hwnd);
-    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == hwnd; }));
   }
 
   std::vector<HWND> windows_;
@@ -486,9 +484,8 @@ TEST_F(AttachedSkinTest, CaptionButtonsMinimizeAndCloseUnderTheMouse) {
   // The button under the pointer is drawn hot, in the skin's colour for it.
   desktop::MoveCursor(close.x, close.y);
   const RECT window = CaptionOf(main).window;
-  EXPECT_TRUE(WaitFor([&] { return desktop::ScreenPixel(close.x - 5, close.y) == skin.palette[kSkinCloseHot]; }))
-      << "close button not drawn hot, pixel " << std::hex << desktop::ScreenPixel(close.x - 5, close.y) << " in window at "
-      << std::dec << window.left << "," << window.top;
+  EXPECT_TRUE(ShowsColour(close.x - 5, close.y, skin.palette[kSkinCloseHot]))
+      << "close button not drawn hot in window at " << window.left << "," << window.top;
 
   ClickCaptionButton(main, minimize);
   EXPECT_TRUE(WaitFor([&] { return IsIconic(main) != 0; }));
