@@ -218,6 +218,8 @@ void ForgetWindow(LoadedWindow& window) {
   if (state.windows.empty() && state.loopStarted) PostQuitMessage(0);
 }
 
+bool IsLoaded(const WindowLayout& layout) { return FindByLayout(layout) != nullptr; }
+
 HWND GetControlHandle(const WindowLayout& layout, const char* control) {
   if (!control) {
     LoadedWindow* window = FindByLayout(layout);

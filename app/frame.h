@@ -17,6 +17,9 @@ int RunApplication(const WindowLayout& startWindow);
 // closed). False when the native window could not be created.
 bool LoadWindow(const WindowLayout& layout, HWND parent, bool dialog);
 
+// Whether a window of this layout is loaded: its native window exists.
+bool IsLoaded(const WindowLayout& window);
+
 // The native handle of a control, or of the window itself when no control is named.
 HWND GetControlHandle(const WindowLayout& window, const char* control = nullptr);
 

@@ -68,9 +68,17 @@ Text QueryWindowTitle(HWND window) {
 }
 
 void InspectionTick() {
+  // While the title is waited for, the messages that other programs send to this thread's
+  // windows are handled, and one of them may close the main window or run a tick of its own (a
+  // WM_TIMER sent rather than posted). A tick that finds either stops there: the boxes are left
+  // to the newer tick, or gone.
+  static uint32_t ticksStarted = 0;
+  const uint32_t tick = ++ticksStarted;
   WriteText(kMainWindow, kHandleBox, IntegerToText(static_cast<int32_t>(reinterpret_cast<uintptr_t>(FindWindowUnderCursor()))));
   WriteText(kMainWindow, kClassBox, QueryClassName(HandleFromBox()));
-  WriteText(kMainWindow, kTitleBox, QueryWindowTitle(HandleFromBox()));
+  const Text title = QueryWindowTitle(HandleFromBox());
+  if (tick != ticksStarted || !IsLoaded(kMainWindow)) return;
+  WriteText(kMainWindow, kTitleBox, title);
   WriteText(kMainWindow, kCursorXBox, CursorCoordinate<&POINT::x>());
   WriteText(kMainWindow, kCursorYBox, CursorCoordinate<&POINT::y>());
   WriteText(kMainWindow, kProcessBox, QueryProcessName(HandleFromBox()));

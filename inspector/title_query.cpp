@@ -23,17 +23,18 @@ void LetGo(Question* question) {
   if (question->holders.fetch_sub(1) == 1) delete question;
 }
 
-// A helper thread and the question it is on. A helper is free exactly while `answered` is set:
-// the asking side resets it when it hands over a question, the helper sets it once the answer
-// is in place, so a helper that has just answered is free again at once. `current` is written
-// before `wake` is set and read after it, so the event orders it; `thread` belongs to the asking
-// side alone.
+// A helper thread and the question it is on. A helper is free while `answered` is set and no
+// wait of the asking side expects that answer: the asking side resets it when it hands over a
+// question, the helper sets it once the answer is in place, so a helper that has just answered
+// is free again once its answer has been taken. `current` is written before `wake` is set and
+// read after it, so the event orders it; `thread` and `awaited` belong to the asking side alone.
 struct Helper {
   HANDLE wake = nullptr;      // auto-reset: a question waits in `current`
   HANDLE answered = nullptr;  // manual-reset, set while the helper is free
   Question* current = nullptr;
   DWORD thread = 0;  // the thread of the window asked last
   bool running = false;
+  bool awaited = false;  // a wait of the asking side expects its answer
 };
 
 // The helpers and their events last as long as the process: one may be stuck in a send for
@@ -52,7 +53,31 @@ DWORD WINAPI HelperMain(void* parameter) {
   }
 }
 
-bool IsFree(const Helper& helper) { return WaitForSingleObject(helper.answered, 0) == WAIT_OBJECT_0; }
+// A sent message handled while the asking side waits may ask again (see WaitForAnswer); the
+// helper that wait expects is not free then even once it has answered, as a question handed to
+// it would reset the event that wait is for.
+bool IsFree(const Helper& helper) {
+  return !helper.awaited && WaitForSingleObject(helper.answered, 0) == WAIT_OBJECT_0;
+}
+
+// Waits for `answered` at most kTitleAnswerWaitMs in all, handling meanwhile the messages that
+// other threads send to this thread's windows, as a thread waiting inside SendMessage does: the
+// window asked may itself send to one of them before it answers. Posted messages and input stay
+// queued, in their order. A sent message may lead back here (another tick); that wait is part of
+// this one's time.
+bool WaitForAnswer(HANDLE answered) {
+  const ULONGLONG end = GetTickCount64() + kTitleAnswerWaitMs;
+  for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+    const DWORD woken = MsgWaitForMultipleObjectsEx(1, &answered, static_cast<DWORD>(end - now), QS_SENDMESSAGE,
+                                                    MWMO_INPUTAVAILABLE);
+    if (woken == WAIT_OBJECT_0) return true;
+    if (woken != WAIT_OBJECT_0 + 1) return false;
+    // Takes nothing out of the queue: it only lets the sent messages through.
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  return WaitForSingleObject(answered, 0) == WAIT_OBJECT_0;
+}
 
 bool Start(Helper& helper) {
   if (!helper.wake) helper.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -105,10 +130,12 @@ Text AskWindowTextThroughHelper(HWND window, DWORD thread) {
   if (!question) return Text();
   idle->thread = thread;
   idle->current = question;
+  idle->awaited = true;
   ResetEvent(idle->answered);
   SetEvent(idle->wake);
   Text answer;
-  if (WaitForSingleObject(idle->answered, kTitleAnswerWaitMs) == WAIT_OBJECT_0) answer = std::move(question->answer);
+  if (WaitForAnswer(idle->answered)) answer = std::move(question->answer);
+  idle->awaited = false;
   LetGo(question);
   return answer;
 }

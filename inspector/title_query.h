@@ -26,7 +26,9 @@ inline constexpr int kTitleHelpers = 4;
 Text AskWindowText(HWND window);
 
 // The same question, asked by a helper and waited for at most kTitleAnswerWaitMs; the empty
-// text when no answer came in that time. While an earlier question to a window of `thread` is
-// unanswered, the answer is the empty text at once, without asking. Call it only from one
-// thread, and never for a window of that thread: the helper's send would wait on it.
+// text when no answer came in that time. While it waits, the calling thread handles the messages
+// that other threads send to its windows, as it would inside SendMessage, and nothing else. While
+// an earlier question to a window of `thread` is unanswered, the answer is the empty text at
+// once, without asking. Call it only from one thread (a sent message it handles may call it
+// again), and never for a window of that thread: the helper's send would wait on it.
 Text AskWindowTextThroughHelper(HWND window, DWORD thread);

@@ -426,6 +426,81 @@ TEST_F(UnansweringWindow, BlockedForGoodHoldsUpNeitherTheBoxesNorTheClose) {
   EXPECT_EQ(tool_.process.WaitForExit(5000), 0u);
 }
 
+// A fixture window that, while it answers the program's title question, sends a message to the
+// program's main window; the number of its call backs made (wParam 0) or answered (wParam 1).
+LRESULT CallBacks(HWND window, WPARAM which) {
+  DWORD_PTR count = 0;
+  SendMessageTimeoutA(window, fixture::kCallBacksMessage, which, 0, SMTO_NORMAL, 10000, &count);
+  return static_cast<LRESULT>(count);
+}
+
+struct CallingBack {
+  const char* window;
+  const char* className;
+  const char* title;
+  RECT rect;
+};
+
+void PrintTo(const CallingBack& c, std::ostream* out) { *out << c.window; }
+
+class CallingBackWindow : public ::testing::TestWithParam<CallingBack> {};
+
+// The program answers the window while it waits for the window's answer, as it would inside
+// SendMessage, so each tick gets the title and none waits out its bound.
+TEST_P(CallingBackWindow, ShowsItsTitleAndTheCursorBoxesFollow) {
+  const CallingBack& c = GetParam();
+  Fixture host = StartFixture();
+  ASSERT_FALSE(host.windows.empty());
+  Tool tool = StartTool();
+  ASSERT_TRUE(tool.main);
+  HWND window = host[c.window];
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(SendMessageTimeoutA(window, fixture::kCallBackMessage, reinterpret_cast<WPARAM>(tool.main),
+                                  WM_GETTEXTLENGTH, SMTO_NORMAL, 10000, nullptr));
+
+  const POINT at{(c.rect.left + c.rect.right) / 2, (c.rect.top + c.rect.bottom) / 2};
+  MoveCursor(at.x, at.y);
+  PressKey(VK_F1);
+  const Boxes over = Expected(window, c.className, c.title, at, "fixture.exe");
+  ASSERT_TRUE(BoxesBecome(tool.main, over));
+  EXPECT_TRUE(BoxesFollowTheCursor(tool.main, over, c.rect, 3000));
+
+  PressKey(VK_F2);
+  ASSERT_TRUE(PostedMessagesHandled(tool.main));
+  const LRESULT made = CallBacks(window, 0);
+  EXPECT_GT(made, 0);
+  EXPECT_EQ(CallBacks(window, 1), made);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CallingBackWindow,
+    ::testing::Values(CallingBack{"calls-back-on-text", fixture::kCallsBackOnTextClass, fixture::kCallsBackOnTextTitle,
+                                  fixture::kCallsBackOnTextRect},
+                      CallingBack{"calls-back-on-length", fixture::kCallsBackOnLengthClass,
+                                  fixture::kCallsBackOnLengthTitle, fixture::kCallsBackOnLengthRect}),
+    [](const ::testing::TestParamInfo<CallingBack>& info) {
+      return std::string(info.param.window == std::string("calls-back-on-text") ? "OnText" : "OnLength");
+    });
+
+// The call back closes the program in the middle of a tick: the tick ends there, and so does the
+// program, as after any close.
+TEST(Sampling, AWindowThatClosesTheProgramWhileItAnswersEndsItCleanly) {
+  Fixture host = StartFixture();
+  ASSERT_FALSE(host.windows.empty());
+  Tool tool = StartTool();
+  ASSERT_TRUE(tool.main);
+  HWND window = host["calls-back-on-text"];
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(SendMessageTimeoutA(window, fixture::kCallBackMessage, reinterpret_cast<WPARAM>(tool.main), WM_CLOSE,
+                                  SMTO_NORMAL, 10000, nullptr));
+
+  const RECT& r = fixture::kCallsBackOnTextRect;
+  MoveCursor((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  PressKey(VK_F1);
+  EXPECT_EQ(tool.process.WaitForExit(), 0u);
+  EXPECT_EQ(CallBacks(window, 1), 1);
+}
+
 TEST(Sampling, NoWindowAtTheCursor) {
   // The program shows 0, 255 blanks and two empty boxes when the platform finds no window at
   // the cursor. A desktop always has a window at every point the cursor can reach: the desktop
