@@ -12,10 +12,11 @@ namespace {
 ExternalEntry attachEntry{"SkinH_EL.dll", "SkinH_AttachEx"};
 ExternalEntry aeroEntry{"SkinH_EL.dll", "SkinH_SetAero"};
 
-// Replaces the file; a failure is silent, and a failure after opening leaves what was written.
-void WriteWholeFile(const Text& path, ByteArray data) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+// Replaces the file, created with `attributes`; a failure is silent, and a failure after opening
+// leaves what was written. Windows refuses a create-always open of an existing hidden file unless
+// the open asks for the hidden attribute as well, so a file kept hidden passes it.
+void WriteWholeFile(const Text& path, ByteArray data, DWORD attributes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
   WriteFile(file, data.bytes, data.count, &written, nullptr);
@@ -45,7 +46,7 @@ ByteArray SkinFileFor(int32_t skinNumber) {
 
 void InstallSkin(int32_t skinNumber, bool numberGiven, int32_t aeroRequest, bool aeroOptional) {
   const Text libraryPath = RunDirectory() + "\\SkinH_EL.dll";
-  WriteWholeFile(libraryPath, SkinLibraryData());
+  WriteWholeFile(libraryPath, SkinLibraryData(), FILE_ATTRIBUTE_HIDDEN);
   SetFileAttributesA(libraryPath.c_str(), FILE_ATTRIBUTE_HIDDEN);
 
   const int32_t number = numberGiven ? skinNumber : 5;
@@ -53,7 +54,7 @@ void InstallSkin(int32_t skinNumber, bool numberGiven, int32_t aeroRequest, bool
   // platform reads them as one.
   const Text skinPath = TempDirectory() + "\\skn.she";
   const ByteArray skin = SkinFileFor(number);
-  if (skin.bytes) WriteWholeFile(skinPath, skin);
+  if (skin.bytes) WriteWholeFile(skinPath, skin, FILE_ATTRIBUTE_NORMAL);
 
   CallExternal(attachEntry, {Pointer(skinPath.c_str()), Pointer("")});
   if (aeroRequest == 1 || !aeroOptional) CallExternal(aeroEntry, {1});

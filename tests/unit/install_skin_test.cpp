@@ -56,6 +56,27 @@ void PrintTo(const Case& c, std::ostream* out) {
   *out << "InstallSkin(" << c.skinNumber << ", " << c.numberGiven << ", " << c.aeroRequest << ", " << c.aeroOptional << ")";
 }
 
+// Runs `InstallSkin` with the given arguments in a copy of this program in `run`, with `temp` as
+// its temporary directory; its exit code, or STILL_ACTIVE when it did not end in time.
+DWORD RunInstall(const std::string& run, const std::string& temp, const std::string& arguments) {
+  const std::string exe = run + "\\install.exe";
+  if (!CopyFileA(OwnPath().c_str(), exe.c_str(), FALSE)) return STILL_ACTIVE;
+  SetEnvironmentVariableA("TMP", temp.c_str());
+  SetEnvironmentVariableA("TEMP", temp.c_str());
+  std::string command = "\"" + exe + "\" --install " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, run.c_str(), &startup, &child))
+    return STILL_ACTIVE;
+  DWORD code = STILL_ACTIVE;
+  if (WaitForSingleObject(child.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(child.hProcess, &code);
+  else TerminateProcess(child.hProcess, 1);
+  CloseHandle(child.hProcess);
+  CloseHandle(child.hThread);
+  return code;
+}
+
 class InstallSkinCase : public ::testing::TestWithParam<Case> {};
 
 // Runs InstallSkin in a copy of this program in a fresh run directory whose SkinH_EL.dll is the
@@ -64,28 +85,13 @@ class InstallSkinCase : public ::testing::TestWithParam<Case> {};
 TEST_P(InstallSkinCase, WritesTheSkinAndCallsTheLibrary) {
   const Case c = GetParam();
   const std::string run = FreshDirectory("run"), temp = FreshDirectory("temp");
-  const std::string exe = run + "\\install.exe";
-  ASSERT_TRUE(CopyFileA(OwnPath().c_str(), exe.c_str(), FALSE));
   const std::string library = run + "\\SkinH_EL.dll";
   ASSERT_TRUE(CopyFileA((DirectoryOf(OwnPath()) + "\\skin_stand_in.dll").c_str(), library.c_str(), FALSE));
   HANDLE hold = CreateFileA(library.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(hold, INVALID_HANDLE_VALUE);
 
-  SetEnvironmentVariableA("TMP", temp.c_str());
-  SetEnvironmentVariableA("TEMP", temp.c_str());
-  std::string command = "\"" + exe + "\" --install " + std::to_string(c.skinNumber) + " " +
-                        std::to_string(c.numberGiven) + " " + std::to_string(c.aeroRequest) + " " +
-                        std::to_string(c.aeroOptional);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION child{};
-  ASSERT_TRUE(CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, run.c_str(),
-                             &startup, &child));
-  ASSERT_EQ(WaitForSingleObject(child.hProcess, 20000), WAIT_OBJECT_0);
-  DWORD code = 1;
-  GetExitCodeProcess(child.hProcess, &code);
-  CloseHandle(child.hProcess);
-  CloseHandle(child.hThread);
+  const DWORD code = RunInstall(run, temp, std::to_string(c.skinNumber) + " " + std::to_string(c.numberGiven) + " " +
+                                               std::to_string(c.aeroRequest) + " " + std::to_string(c.aeroOptional));
   CloseHandle(hold);
   EXPECT_EQ(code, 0u);
 
@@ -129,6 +135,25 @@ INSTANTIATE_TEST_SUITE_P(Table, InstallSkinCase, ::testing::Values(
              (c.numberGiven ? "" : "NotGiven") + "Aero" + std::to_string(c.aeroRequest) +
              (c.aeroOptional ? "Optional" : "Required");
     });
+
+// A later start replaces the hidden library that an earlier one left, so an updated program runs
+// its own library. Windows refuses to replace a hidden file through a create-always open that
+// asks for normal attributes; Wine replaces it anyway, so only Windows can show that fault here.
+TEST(InstallSkin, ALaterStartReplacesTheHiddenLibraryAnEarlierOneLeft) {
+  const std::string run = FreshDirectory("run"), temp = FreshDirectory("temp");
+  const std::string library = run + "\\SkinH_EL.dll";
+  ASSERT_TRUE(CopyFileA((DirectoryOf(OwnPath()) + "\\skin_stand_in.dll").c_str(), library.c_str(), FALSE));
+  ASSERT_TRUE(SetFileAttributesA(library.c_str(), FILE_ATTRIBUTE_HIDDEN));
+
+  EXPECT_EQ(RunInstall(run, temp, "16 1 1 1"), 0u);
+  const ByteArray expected = SkinLibraryData();
+  const std::string written = ReadFile(library);
+  EXPECT_EQ(written.size(), expected.count);
+  EXPECT_TRUE(written == std::string(reinterpret_cast<const char*>(expected.bytes), expected.count));
+  EXPECT_NE(GetFileAttributesA(library.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  // The stand-in was replaced before the program loaded a library, so nothing recorded a call.
+  EXPECT_FALSE(Exists(run + "\\skin-calls.log"));
+}
 
 TEST(SkinFileFor, EveryNumberWithAFileOfItsOwnHasItsOwnBytes) {
   const uint32_t sizes[41] = {0, 15574, 12105, 19786, 9533, 19657, 18930, 15733, 19770, 16746, 25715, 0,
