@@ -15,10 +15,29 @@ std::vector<HMODULE>& Loaded() {
   return modules;
 }
 
+// A folder the platform reports (the system or the Windows folder); empty when it cannot.
+Text PlatformFolder(UINT(WINAPI* get)(LPSTR, UINT)) {
+  char path[MAX_PATH] = {};
+  const UINT length = get(path, MAX_PATH);
+  return length > 0 && length < MAX_PATH ? Text(path, length) : Text();
+}
+
+// The library from the run directory, or else from the system folder and then the Windows
+// folder, where the platform's standard search would look next. That search goes on to the
+// current folder and every folder on PATH, which anyone may have written a library of this name
+// into; a run directory that cannot be written (a copy under Program Files started without
+// administrator rights) would have the program load and run such a library.
+HMODULE LoadExternalLibrary(const char* library) {
+  for (const Text& folder :
+       {RunDirectory(), PlatformFolder(GetSystemDirectoryA), PlatformFolder(GetWindowsDirectoryA)}) {
+    if (folder.empty()) continue;
+    if (HMODULE module = LoadLibraryA((folder + "\\" + library).c_str())) return module;
+  }
+  return nullptr;
+}
+
 void Bind(ExternalEntry& entry) {
-  const Text local = RunDirectory() + "\\" + entry.library;
-  HMODULE module = LoadLibraryA(local.c_str());
-  if (!module) module = LoadLibraryA(entry.library);
+  HMODULE module = LoadExternalLibrary(entry.library);
   FARPROC address = module ? GetProcAddress(module, entry.name) : nullptr;
   if (!address) {
     if (module) FreeLibrary(module);
