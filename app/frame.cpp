@@ -198,17 +198,15 @@ bool LoadWindow(const WindowLayout& layout, HWND parent, bool dialog) {
 }
 
 void CloseWindow(LoadedWindow& window) {
-  // No close-request handler is bound anywhere, so closing always goes on.
-  if (window.modal) {
-    for (auto& [hwnd, enabled] : window.disabledWindows)
-      if (IsWindow(hwnd)) EnableWindow(hwnd, enabled);
-    window.disabledWindows.clear();
-  }
+  // No close-request handler is bound anywhere, so closing always goes on. A modal window
+  // gives back the windows it disabled as its destruction begins (RunModal).
   DestroyWindow(window.hwnd);
 }
 
 void ForgetWindow(LoadedWindow& window) {
   ApplicationState& state = State();
+  // Already done as the destruction began, unless the modal run could not watch for it.
+  if (window.modal) GiveBackDisabledWindows(window);
   if (state.modal == &window) {
     state.modal = nullptr;
     // Wakes the nested loop, which may be waiting in GetMessageA.

@@ -120,7 +120,32 @@ bool RedirectActivationToModal(LoadedWindow& window) {
   return true;
 }
 
+void GiveBackDisabledWindows(LoadedWindow& window) {
+  for (auto& [hwnd, enabled] : window.disabledWindows)
+    if (IsWindow(hwnd)) EnableWindow(hwnd, enabled);
+  window.disabledWindows.clear();
+}
+
+namespace {
+
+// Sees each window of this thread as its destruction begins, whatever destroys it (closing,
+// DestroyWindow from a handler, the end of its owner), before the platform hides it: once a
+// modal window is hidden the platform activates the next window that can take it, and the
+// windows the modal window disabled must be enabled by then, or another program's window is
+// activated in their place. The platform's dialog manager enables the owner before it hides the
+// dialog for the same reason.
+LRESULT CALLBACK GiveBackBeforeDestruction(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_DESTROYWND) {
+    LoadedWindow* window = FindLoaded(reinterpret_cast<HWND>(wParam));
+    if (window && window->modal) GiveBackDisabledWindows(*window);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
 void RunModal(LoadedWindow& window) {
+  HHOOK hook = SetWindowsHookExA(WH_CBT, GiveBackBeforeDestruction, nullptr, GetCurrentThreadId());
   window.modal = true;
   for (auto& other : LoadedWindows()) {
     if (other.get() == &window || other->parent) continue;
@@ -128,20 +153,23 @@ void RunModal(LoadedWindow& window) {
     EnableWindow(other->hwnd, FALSE);
   }
   HWND hwnd = window.hwnd;
-  if (!FindLoaded(hwnd)) return;
-
-  LoadedWindow* previous = CurrentModalWindow();
-  SetCurrentModalWindow(&window);
-  MSG message;
-  while (FindLoaded(hwnd)) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-    if (got == 0) {
-      // The main loop must see the quit as well.
-      PostQuitMessage(static_cast<int>(message.wParam));
-      break;
+  if (FindLoaded(hwnd)) {
+    LoadedWindow* previous = CurrentModalWindow();
+    SetCurrentModalWindow(&window);
+    MSG message;
+    while (FindLoaded(hwnd)) {
+      const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+      if (got == 0) {
+        // The main loop must see the quit as well.
+        PostQuitMessage(static_cast<int>(message.wParam));
+        break;
+      }
+      if (got < 0) break;
+      DispatchOne(message);
     }
-    if (got < 0) break;
-    DispatchOne(message);
+    SetCurrentModalWindow(previous);
   }
-  SetCurrentModalWindow(previous);
+  // The run ended with the window still there (WM_QUIT): it gives the windows back all the same.
+  if (LoadedWindow* still = FindLoaded(hwnd)) GiveBackDisabledWindows(*still);
+  if (hook) UnhookWindowsHookEx(hook);
 }

@@ -102,7 +102,11 @@ bool ApplyKeyboardRules(const MSG& message);
 void SaveFocus(LoadedWindow& window);
 void RestoreFocus(LoadedWindow& window);
 bool RedirectActivationToModal(LoadedWindow& window);
+// Runs a modal window until it is destroyed or WM_QUIT comes; the windows it disabled are
+// enabled again however the run ends, as the window's destruction begins.
 void RunModal(LoadedWindow& window);
+// Enables again, with their recorded states, the windows a modal window disabled (once).
+void GiveBackDisabledWindows(LoadedWindow& window);
 
 // One message of any loop: keyboard rules first, then translation and dispatch.
 void DispatchOne(const MSG& message);

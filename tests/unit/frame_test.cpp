@@ -1,8 +1,11 @@
-// Frame pieces with real windows in the test process: the edit box's content-changed event and
-// the timer control's period rules.
+// Frame pieces with real windows in the test process: the edit box's content-changed event,
+// the timer control's period rules and the end of a modal run.
 #include <gtest/gtest.h>
 
 #include "app/frame.h"
+#include "app/loaded_window.h"
+#include "tests/desktop.h"
+#include "tests/thread_window.h"
 
 namespace {
 
@@ -51,12 +54,13 @@ const WindowLayout kCreatedWindow{
     .left = 0, .top = 0, .width = 200, .height = 120, .controls = kControls, .onCreate = RecordCreation,
 };
 
-// Dispatches this thread's messages until the condition holds or the time is up.
+// Dispatches this thread's messages as the frame's loops do until the condition holds or the
+// time is up.
 bool PumpUntil(const auto& condition, DWORD milliseconds) {
   const ULONGLONG end = GetTickCount64() + milliseconds;
   for (;;) {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchOne(message);
     if (condition()) return true;
     if (GetTickCount64() >= end) return condition();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
@@ -144,6 +148,74 @@ TEST_F(Frame, DestroyingTheWindowStopsTheTimer) {
   ticks = 0;
   PumpUntil([] { return false; }, 200);
   EXPECT_EQ(ticks, 0);
+}
+
+// How a handler inside the modal run ends it, once.
+enum class ModalEnd { kClose, kDestroy, kQuit };
+ModalEnd modalEnd = ModalEnd::kClose;
+int modalEndings = 0;
+
+extern const WindowLayout kModalWindow;
+void EndModalRun() {
+  if (modalEndings++ > 0) return;
+  HWND modal = GetControlHandle(kModalWindow);
+  switch (modalEnd) {
+    case ModalEnd::kClose: SendMessageA(modal, WM_CLOSE, 0, 0); break;
+    case ModalEnd::kDestroy: DestroyWindow(modal); break;
+    case ModalEnd::kQuit: PostQuitMessage(0); break;
+  }
+}
+
+constexpr ControlLayout kModalControls[] = {
+    {.name = "end", .kind = ControlKind::Timer, .left = 0, .top = 0, .width = 10, .height = 10, .period = 50,
+     .onEvent = EndModalRun},
+};
+
+const WindowLayout kModalWindow{
+    .title = "modal test", .borderStyle = 2, .controlBox = true, .maximizeButton = false,
+    .minimizeButton = false, .startPosition = 1, .movable = true, .icon = nullptr,
+    .backColour = kSystemFaceColour, .escCloses = true, .enterMovesFocus = false,
+    .shownInTaskbar = true, .alwaysOnTop = false, .visible = true,
+    .left = 0, .top = 0, .width = 160, .height = 80, .controls = kModalControls,
+};
+
+// However the modal run ends, the window it disabled is enabled again before the modal window
+// is hidden, so that the platform activates it rather than another program's window below it,
+// and it takes typed keys.
+TEST_F(Frame, AModalRunGivesTheWindowsItDisabledBackHoweverItEnds) {
+  const struct {
+    const char* name;
+    ModalEnd end;
+  } cases[] = {{"closed", ModalEnd::kClose}, {"destroyed from a handler", ModalEnd::kDestroy},
+               {"ended by WM_QUIT", ModalEnd::kQuit}};
+  // Another program's window, right below this one: the one the platform would activate next.
+  ThreadWindow other("other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 200, 120});
+  ASSERT_TRUE(other.hwnd());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(desktop::BringToFront(other.hwnd()));
+    ASSERT_TRUE(desktop::BringToFront(window_));
+    // Windows puts the window it brings to the foreground on top; Wine may leave it below.
+    SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Box(); }, 5000));
+    WriteText(kWindow, "box", "");
+    modalEnd = c.end;
+    modalEndings = 0;
+
+    ASSERT_TRUE(LoadWindow(kModalWindow, nullptr, true));
+    if (c.end == ModalEnd::kQuit) {
+      MSG quit;
+      EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));  // handed on to the main loop
+      EXPECT_TRUE(IsWindowEnabled(window_));
+      DestroyWindow(GetControlHandle(kModalWindow));
+    }
+    EXPECT_TRUE(IsWindowEnabled(window_));
+    EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window_ && GetFocus() == Box(); }, 5000))
+        << "the foreground window is " << GetForegroundWindow() << " (" << window_ << " is the one disabled, "
+        << other.hwnd() << " the other)";
+    desktop::SendKeys({{'X', false}, {'X', true}});
+    EXPECT_TRUE(PumpUntil([&] { return ReadText(kWindow, "box") == "x"; }, 5000));
+  }
 }
 
 }  // namespace
