@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 struct ExternalEntry {
-  const char* library;  // file name, looked for in the run directory, the system and the Windows folder
+  const char* library;  // file name, looked for in the run, system and Windows folders
   const char* name;     // exported name
   FARPROC address = nullptr;
 };
