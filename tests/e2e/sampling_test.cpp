@@ -1,8 +1,7 @@
 // Sampling end to end: F1 and F2 switch the real program's sampling, and its six boxes show the
-// window under the cursor among the fixture program's windows.
+// window under the cursor among the windows of the fixture program's 32-bit and 64-bit builds.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 
