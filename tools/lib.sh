@@ -6,8 +6,8 @@ SESSION_FILE=$BUILD/wine-session.env
 
 # Installs with apt whatever this machine still lacks (a fresh Debian 12 needs all of it).
 ensure_packages() {
-  local want=(locales wine wine32:i386 fonts-wine g++-mingw-w64-i686 cmake make g++ xvfb x11-utils
-              fonts-wqy-microhei googletest imagemagick clang libclang-rt-14-dev)
+  local want=(locales wine wine32:i386 wine64 fonts-wine g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make g++
+              xvfb x11-utils fonts-wqy-microhei googletest imagemagick clang libclang-rt-14-dev)
   local missing=()
   for p in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -26,6 +26,18 @@ ensure_packages() {
 build_project() {
   (cd "$ROOT" && cmake --preset default >/dev/null && cmake --build --preset default -- --no-print-directory)
 }
+
+# The kind of Wine prefix to run in: win64, a 64-bit Windows where this build's 32-bit programs
+# run under WOW64 beside 64-bit ones, as on most machines today, or win32, a 32-bit Windows.
+# WINEARCH chooses, win64 when unset (tools/test runs both then). Each kind has a prefix of its
+# own, and the kind is always named: a bare `wine` makes whichever kind its installation prefers.
+prefix_kind() {
+  case "${WINEARCH:-win64}" in
+    win32|win64) echo "${WINEARCH:-win64}" ;;
+    *) echo "WINEARCH must be win32 or win64, not '$WINEARCH'" >&2; return 2 ;;
+  esac
+}
+prefix_of() { printf '%s/wineprefix-%s' "$BUILD" "$1"; }
 
 # The Windows form (Z:\...) of a path on this machine, as Wine maps the root file system.
 winepath_of() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }

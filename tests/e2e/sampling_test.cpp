@@ -1,8 +1,7 @@
 // Sampling end to end: F1 and F2 switch the real program's sampling, and its six boxes show the
-// window under the cursor among the fixture program's windows.
+// window under the cursor among the windows of the fixture program's 32-bit and 64-bit builds.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -84,9 +83,38 @@ Boxes Expected(HWND window, const std::string& className, const std::string& tit
 
 const Boxes kEmptyBoxes{};
 
+// The fixture program's two builds: the i686 one, which runs on every Windows, and the x86_64
+// one, as most of the programs on a 64-bit Windows are.
+enum class Build { kI686, kX86_64 };
+
+// The file name of a copy of the build: the built file's own, with `role` before the extension.
+std::string ExeName(Build build, const std::string& role = "") {
+  return (build == Build::kX86_64 ? "fixture64" : "fixture") + role + ".exe";
+}
+
+bool UnderWow64(HANDLE process) {
+  BOOL wow64 = FALSE;
+  return IsWow64Process(process, &wow64) && wow64;
+}
+
+// Why the build's windows cannot be shown here; empty when they can.
+std::string Unavailable(Build build) {
+  if (build == Build::kI686) return "";
+  if (!UnderWow64(GetCurrentProcess()))
+    return "this is a 32-bit system (the test does not run under WOW64), where no 64-bit program runs";
+  if (GetFileAttributesA((BuildDirectory() + "\\" + ExeName(build)).c_str()) == INVALID_FILE_ATTRIBUTES)
+    return ExeName(build) + " was not built: the build found no MinGW-w64 x86_64 compiler";
+  return "";
+}
+
+const char* NameOf(Build build) { return build == Build::kX86_64 ? "x86_64" : "i686"; }
+void PrintTo(Build build, std::ostream* out) { *out << NameOf(build); }
+std::string BuildName(const ::testing::TestParamInfo<Build>& info) { return NameOf(info.param); }
+
 // A running fixture program and the windows it published, by name.
 struct Fixture {
   Process process;
+  Build build = Build::kI686;
   std::string exe;  // its file name
   std::map<std::string, HWND> windows;
 
@@ -101,7 +129,7 @@ constexpr POINT kInner{40, 45}, kBlank{60, 290}, kCover{180, 230};
 
 // The boxes over one of the fixture's plain boxes (its title is its name; "blank" has none).
 Boxes OverBox(const Fixture& host, const std::string& name, POINT at) {
-  return Expected(host[name], fixture::kBoxClass, name == "blank" ? "" : name, at, "fixture.exe");
+  return Expected(host[name], fixture::kBoxClass, name == "blank" ? "" : name, at, host.exe);
 }
 
 std::map<std::string, HWND> ReadPublished(const std::string& path) {
@@ -122,29 +150,31 @@ std::map<std::string, HWND> ReadPublished(const std::string& path) {
     const size_t space = line.find(' ');
     if (line == fixture::kReady) ready = true;
     else if (space != std::string::npos)
-      windows[line.substr(0, space)] = reinterpret_cast<HWND>(std::strtoul(line.c_str() + space + 1, nullptr, 10));
+      windows[line.substr(0, space)] = fixture::HandleFromText(line.c_str() + space + 1);
   }
   if (!ready) windows.clear();
   return windows;
 }
 
-// Starts a copy of the fixture under the file name `exe` in a scratch directory and waits
-// for the handles of its windows.
-Fixture StartFixture(const std::string& exe = "fixture.exe", const std::string& arguments = "") {
+// Starts a copy of the fixture's build in a scratch directory (named for its `role`, see
+// ExeName) and waits for the handles of its windows.
+Fixture StartFixture(Build build = Build::kI686, const std::string& arguments = "", const std::string& role = "") {
   Fixture fixture;
-  fixture.exe = exe;
+  fixture.build = build;
+  fixture.exe = ExeName(build, role);
   const std::string directory = ScratchDirectory();
-  const std::string path = directory + "\\" + exe;
+  const std::string path = directory + "\\" + fixture.exe;
   const std::string published = directory + "\\windows.txt";
-  CopyFileA((BuildDirectory() + "\\fixture.exe").c_str(), path.c_str(), FALSE);
+  CopyFileA((BuildDirectory() + "\\" + ExeName(build)).c_str(), path.c_str(), FALSE);
   fixture.process = Process::Start(path, arguments + " --publish \"" + published + "\"", directory);
   WaitUntil([&] { return !(fixture.windows = ReadPublished(published)).empty() || !fixture.process.Running(); });
   return fixture;
 }
 
-// A second fixture copy under another file name, whose windows live in the host's windows.
+// A second fixture copy of the same build under another file name, whose windows live in the
+// host's windows.
 Fixture StartGuest(const Fixture& host) {
-  return StartFixture("fixture-guest.exe", "--guest " + Decimal(host["main"]));
+  return StartFixture(host.build, "--guest " + Decimal(host["main"]), "-guest");
 }
 
 struct Case {
@@ -180,9 +210,20 @@ std::vector<Case> Cases() {
   };
 }
 
-TEST(Sampling, BoxesShowTheWindowUnderTheCursor) {
-  Fixture host = StartFixture();
+// The cases of inspecting the windows of a program, over each build of the fixture: the 64-bit
+// build's skip where it cannot run.
+class SamplingEachBuild : public ::testing::TestWithParam<Build> {
+ protected:
+  void SetUp() override {
+    if (const std::string why = Unavailable(GetParam()); !why.empty()) GTEST_SKIP() << why;
+  }
+};
+
+TEST_P(SamplingEachBuild, BoxesShowTheWindowUnderTheCursor) {
+  Fixture host = StartFixture(GetParam());
   ASSERT_FALSE(host.windows.empty());
+  // On a 64-bit system the i686 build runs under WOW64 like this test, the x86_64 one natively.
+  EXPECT_EQ(UnderWow64(host.process.handle()), GetParam() == Build::kI686 && UnderWow64(GetCurrentProcess()));
   Fixture guest = StartGuest(host);
   ASSERT_FALSE(guest.windows.empty());
   Tool tool = StartTool();
@@ -297,8 +338,8 @@ LRESULT PatientTextLength(HWND box) {
   return SendMessageTimeoutA(box, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &length) ? static_cast<LRESULT>(length) : -1;
 }
 
-TEST(Sampling, ATitleOf100000BytesIsShownWhole) {
-  Fixture host = StartFixture("fixture.exe", "--long-title");
+TEST_P(SamplingEachBuild, ATitleOf100000BytesIsShownWhole) {
+  Fixture host = StartFixture(GetParam(), "--long-title");
   ASSERT_FALSE(host.windows.empty());
   Tool tool = StartTool();
   ASSERT_TRUE(tool.main);
@@ -315,11 +356,11 @@ TEST(Sampling, ATitleOf100000BytesIsShownWhole) {
   PressKey(VK_F2);
   ASSERT_TRUE(desktop::KeysHandled());
   PatientTextLength(titleBox);
-  EXPECT_TRUE(BoxesBecome(tool.main, Expected(host["long-title"], fixture::kLongTitleClass, fixture::LongTitle(), at, "fixture.exe")));
+  EXPECT_TRUE(BoxesBecome(tool.main, Expected(host["long-title"], fixture::kLongTitleClass, fixture::LongTitle(), at, host.exe)));
 }
 
-TEST(Sampling, AHungWindowLeavesTheTitleEmptyAndTheCursorBoxesFollow) {
-  Fixture host = StartFixture();
+TEST_P(SamplingEachBuild, AHungWindowLeavesTheTitleEmptyAndTheCursorBoxesFollow) {
+  Fixture host = StartFixture(GetParam());
   ASSERT_FALSE(host.windows.empty());
   Tool tool = StartTool();
   ASSERT_TRUE(tool.main);
@@ -329,7 +370,7 @@ TEST(Sampling, AHungWindowLeavesTheTitleEmptyAndTheCursorBoxesFollow) {
   POINT at{700, 100};
   MoveCursor(at.x, at.y);
   PressKey(VK_F1);
-  ASSERT_TRUE(BoxesBecome(tool.main, Expected(hung, fixture::kHungClass, fixture::kHungTitle, at, "fixture.exe")));
+  ASSERT_TRUE(BoxesBecome(tool.main, Expected(hung, fixture::kHungClass, fixture::kHungTitle, at, host.exe)));
 
   // The window stops answering while the program looks elsewhere, and the cursor comes back
   // once the platform counts its thread as hung (after 5 s without taking messages). Wine's
@@ -341,12 +382,12 @@ TEST(Sampling, AHungWindowLeavesTheTitleEmptyAndTheCursorBoxesFollow) {
   ASSERT_TRUE(WaitUntil([&] { return IsHungAppWindow(hung) != FALSE; }, 15000));
 
   MoveCursor(at.x, at.y);
-  EXPECT_TRUE(BoxesBecome(tool.main, Expected(hung, fixture::kHungClass, "", at, "fixture.exe")));
+  EXPECT_TRUE(BoxesBecome(tool.main, Expected(hung, fixture::kHungClass, "", at, host.exe)));
   for (int step = 1; step <= 6; ++step) {
     at = {700 + 40 * step, 100 + 20 * step};
     SCOPED_TRACE("step " + std::to_string(step));
     MoveCursor(at.x, at.y);
-    EXPECT_TRUE(BoxesBecome(tool.main, Expected(hung, fixture::kHungClass, "", at, "fixture.exe")));
+    EXPECT_TRUE(BoxesBecome(tool.main, Expected(hung, fixture::kHungClass, "", at, host.exe)));
   }
 }
 
@@ -373,12 +414,13 @@ TEST(Sampling, AHungWindowLeavesTheTitleEmptyAndTheCursorBoxesFollow) {
 // Past the time after which the platform counts a thread that takes no messages as hung.
 constexpr Duration kPastHungThreshold = 11000;
 
-// A sampling copy with the cursor on the fixture's window that stops answering on request, and
-// its title shown.
-class UnansweringWindow : public ::testing::Test {
+// A sampling copy with the cursor on the window of the fixture's build that stops answering on
+// request, and its title shown.
+class UnansweringWindow : public ::testing::TestWithParam<Build> {
  protected:
   void SetUp() override {
-    host_ = StartFixture();
+    if (const std::string why = Unavailable(GetParam()); !why.empty()) GTEST_SKIP() << why;
+    host_ = StartFixture(GetParam());
     ASSERT_FALSE(host_.windows.empty());
     tool_ = StartTool();
     ASSERT_TRUE(tool_.main);
@@ -390,7 +432,7 @@ class UnansweringWindow : public ::testing::Test {
   }
 
   Boxes Showing(const std::string& title) const {
-    return Expected(window_, fixture::kHungClass, title, kOver, "fixture.exe");
+    return Expected(window_, fixture::kHungClass, title, kOver, host_.exe);
   }
 
   static constexpr POINT kOver{700, 100};
@@ -399,7 +441,7 @@ class UnansweringWindow : public ::testing::Test {
   HWND window_ = nullptr;
 };
 
-TEST_F(UnansweringWindow, BusyForSecondsHoldsUpNothingAndItsTitleComesBack) {
+TEST_P(UnansweringWindow, BusyForSecondsHoldsUpNothingAndItsTitleComesBack) {
   // Busy from now on, with the cursor on it all the time: the first seconds, before the
   // platform counts its thread as hung, are where a send waits under Wine whatever its timeout.
   ASSERT_TRUE(PostMessageA(window_, fixture::kHangMessage, kPastHungThreshold + 3000, 0));
@@ -409,7 +451,7 @@ TEST_F(UnansweringWindow, BusyForSecondsHoldsUpNothingAndItsTitleComesBack) {
   EXPECT_TRUE(BoxesBecome(tool_.main, Showing(fixture::kHungTitle)));
 }
 
-TEST_F(UnansweringWindow, BlockedForGoodHoldsUpNeitherTheBoxesNorTheClose) {
+TEST_P(UnansweringWindow, BlockedForGoodHoldsUpNeitherTheBoxesNorTheClose) {
   ASSERT_TRUE(PostMessageA(window_, fixture::kHangMessage, 0, 0));  // for good: the test ends the fixture
   EXPECT_TRUE(BoxesFollowTheCursor(tool_.main, Showing(""), fixture::kHungRect, kPastHungThreshold));
 
@@ -425,6 +467,9 @@ TEST_F(UnansweringWindow, BlockedForGoodHoldsUpNeitherTheBoxesNorTheClose) {
   ASSERT_TRUE(PostMessageA(tool_.main, WM_CLOSE, 0, 0));
   EXPECT_EQ(tool_.process.WaitForExit(5000), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixture, SamplingEachBuild, ::testing::Values(Build::kI686, Build::kX86_64), BuildName);
+INSTANTIATE_TEST_SUITE_P(Fixture, UnansweringWindow, ::testing::Values(Build::kI686, Build::kX86_64), BuildName);
 
 // A fixture window that, while it answers the program's title question, sends a message to the
 // program's main window; the number of its call backs made (wParam 0) or answered (wParam 1).

@@ -607,10 +607,16 @@ DWORD FindDwmapiAfter(bool attach) {
   } else {
     LoadLibraryA("dwmapi.dll");
   }
-  char system[MAX_PATH] = {};
-  GetSystemDirectoryA(system, MAX_PATH);
   if (GetModuleHandleA((own + "\\dwmapi.dll").c_str())) return kPlantedDwmapi;
-  if (GetModuleHandleA((std::string(system) + "\\dwmapi.dll").c_str())) return kSystemDwmapi;
+  // A 32-bit process on 64-bit Windows takes the system's DLLs from the WOW64 system folder
+  // (SysWOW64): a load through the system folder is redirected there, and the loader may know
+  // the module by that folder. (Wine knows it by either.)
+  char system[MAX_PATH] = {}, wow64System[MAX_PATH] = {};
+  GetSystemDirectoryA(system, MAX_PATH);
+  const bool wow64 = GetSystemWow64DirectoryA(wow64System, MAX_PATH) > 0;
+  if (GetModuleHandleA((std::string(system) + "\\dwmapi.dll").c_str()) ||
+      (wow64 && GetModuleHandleA((std::string(wow64System) + "\\dwmapi.dll").c_str())))
+    return kSystemDwmapi;
   return kNoDwmapi;
 }
 
