@@ -31,8 +31,8 @@ constexpr int kDesktopWindows = 240;
 constexpr int kOrdinaryWindows = 17;
 constexpr int kTimedTicks[] = {2000, 1000};  // ordinary, busy
 constexpr int kCountedTicks = 100;
-constexpr int kCpuBlocks = 6;
-constexpr double kCpuBlockMs = 1000;
+constexpr int kCpuBlocks = 10;
+constexpr double kCpuBlockMs = 500;
 constexpr int kSoakTicks = 10000;
 constexpr DWORD kSamplingSeconds = 10;
 constexpr int kBlockedTicks = 500;
@@ -618,12 +618,14 @@ void CountRequests(const Scene& scene, const Boxes& skinned, const Boxes& copy) 
   }
 }
 
-// CPU per tick of the tick and of the floor on the unskinned copy, in alternating blocks.
+// CPU per tick of the tick, of the tick asking on this thread and of the floor on the unskinned
+// copy, in alternating blocks: the second shows the skin's and the frame's share without the
+// title helper's.
 void MeasureCpu(const Boxes& skinned, const Boxes& copy) {
-  const int kinds[] = {kTick, kFloor};
-  double cpu[2] = {}, ticks[2] = {};
+  const int kinds[] = {kTick, kAsking, kFloor};
+  double cpu[3] = {}, ticks[3] = {};
   for (int block = 0; block < kCpuBlocks; ++block)
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 3; ++k) {
       const double cpu0 = WorkCpuMs(), start = Now();
       int n = 0;
       do {
@@ -634,12 +636,14 @@ void MeasureCpu(const Boxes& skinned, const Boxes& copy) {
       cpu[k] += WorkCpuMs() - cpu0;
       ticks[k] += n;
     }
-  const double tick = cpu[0] / ticks[0], floor = cpu[1] / ticks[1];
-  std::printf("  CPU per tick, %d alternating blocks of %.0f ms each (%s):\n", kCpuBlocks, kCpuBlockMs,
+  const double tick = cpu[0] / ticks[0], asking = cpu[1] / ticks[1], floor = cpu[2] / ticks[2];
+  std::printf("  CPU per tick, %d alternating blocks of %.0f ms of each kind (%s):\n", kCpuBlocks, kCpuBlockMs,
               CountingTheWineserver() ? "this process and the wineserver, as Linux counts them"
-                                                : "this process, as the platform counts it");
-  std::printf("    tick %.3f ms, floor on the unskinned copy %.3f ms: tick / floor %.3f   goal: <= 1.10\n", tick,
-              floor, tick / floor);
+                                      : "this process, as the platform counts it");
+  std::printf("    tick %.3f ms, tick asking on this thread %.3f ms, floor on the unskinned copy %.3f ms\n", tick,
+              asking, floor);
+  std::printf("    tick / floor %.3f   goal: <= 1.10;   tick asking on this thread / floor %.3f\n", tick / floor,
+              asking / floor);
 }
 
 // Where the tick's time goes besides the platform calls: its writes into the six boxes, its
