@@ -1,5 +1,6 @@
 // The skinned windows' states, kept in the library's own memory and found by window handle: a
-// window property would cost a round trip to the window server on every message.
+// window property would cost a call into the system on every message (under Wine a round trip
+// to the wineserver).
 #include "skin/library/internal.h"
 
 namespace skin {
