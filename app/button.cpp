@@ -29,6 +29,8 @@ class Button final : public Control {
     SetWindowTextA(hwnd_, caption_.c_str());
   }
 
+  bool HandlesNotification(WORD code) const override { return code == BN_CLICKED; }
+
  protected:
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_COMMAND && reinterpret_cast<HWND>(lParam) == hwnd_) {

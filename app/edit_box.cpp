@@ -56,6 +56,8 @@ class EditBox final : public Control {
     return text;
   }
 
+  bool HandlesNotification(WORD code) const override { return code == EN_CHANGE; }
+
   void WriteText(const Text& text) override {
     // The platform's own EN_CHANGE for this write is ignored; the one sent afterwards counts,
     // so a write raises the event exactly once, also when the text is unchanged.

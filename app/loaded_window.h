@@ -28,6 +28,9 @@ class Control {
   virtual void WriteText(const Text&) {}
   virtual int32_t ReadPeriod() const { return 0; }
   virtual void WritePeriod(int32_t) {}
+  // Whether the kind handles this WM_COMMAND notification code; the frame sends the control
+  // back only those.
+  virtual bool HandlesNotification(WORD) const { return false; }
 
   const ControlLayout& layout() const { return layout_; }
   LoadedWindow& window() const { return window_; }

@@ -40,11 +40,14 @@ void FillBackground(LoadedWindow& window, HDC dc) {
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
-// Notifications of a control go back to the control that sent them.
+// Notifications of a control go back to the control that sent them, those its kind handles
+// only: an edit box alone sends several on every write.
 bool RouteToControl(LoadedWindow& window, UINT message, WPARAM wParam, LPARAM lParam,
                     LRESULT& result) {
   HWND sender = reinterpret_cast<HWND>(lParam);
-  if (!sender || sender == window.hwnd || !window.FindByHandle(sender)) return false;
+  if (!sender || sender == window.hwnd) return false;
+  const Control* control = window.FindByHandle(sender);
+  if (!control || (message == WM_COMMAND && !control->HandlesNotification(HIWORD(wParam)))) return false;
   result = SendMessageA(sender, message, wParam, lParam);
   return true;
 }

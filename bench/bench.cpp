@@ -1,8 +1,10 @@
-// The sampling benchmark: the cost of one inspection tick next to the platform work a tick
-// cannot avoid and next to the same tick asking its title on this thread, the tick over a
-// window whose thread is blocked for good, the real program's share of a core while it samples,
-// and the memory, windows and handles of a process across 10,000 ticks. Run it as `tools/bench`,
-// which under Wine adds the CPU share as Linux counts it.
+// The sampling benchmark: on an ordinary desktop and on a busy one, the cost of one inspection
+// tick next to the platform work a tick cannot avoid (done on an unskinned copy of the boxes),
+// in wineserver requests, CPU and time; the tick next to the same tick asking its title on this
+// thread; the tick over a window whose thread is blocked for good; the real program's share of
+// a core while it samples; and the memory, windows and handles of a process across 10,000
+// ticks. Run it as `tools/bench`, which counts the requests on a wineserver of its own and adds
+// the CPU share as Linux counts it.
 #include <windows.h>
 #include <psapi.h>
 #include <tlhelp32.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,22 +28,35 @@ namespace {
 
 constexpr int kTargetChildren = 16;
 constexpr int kDesktopWindows = 240;
-constexpr int kTimedTicks = 2000;
+constexpr int kOrdinaryWindows = 17;
+constexpr int kTimedTicks[] = {2000, 1000};  // ordinary, busy
+constexpr int kCountedTicks = 100;
+constexpr int kCpuBlocks = 10;
+constexpr double kCpuBlockMs = 500;
 constexpr int kSoakTicks = 10000;
 constexpr DWORD kSamplingSeconds = 10;
 constexpr int kBlockedTicks = 500;
 constexpr char kScratchArgument[] = "--in-scratch";
+constexpr char kCountArgument[] = "--count-requests";
 constexpr char kBlockedArgument[] = "--blocked-window";
+constexpr char kOrdinaryArgument[] = "--ordinary-desktop";
 
-// The target: a top-level window of its own thread (so that the text questions cross threads,
-// as they do for other programs' windows) with 16 children, as a dialog has. Each lies below
-// the one before it and is smaller, so every one contains the cursor and the tick's sibling walk
-// visits and takes all of them. Around it, 240 more top-level windows fill the desktop, so that
-// the platform's window searches have the work of a busy desktop.
-constexpr RECT kTargetRect{650, 100, 1000, 450};  // right of the main window
+// Both scenes put the target in the same place, right of the main window, and the cursor in its
+// middle.
+constexpr RECT kTargetRect{650, 100, 1000, 450};
 const POINT kCursor{(kTargetRect.left + kTargetRect.right) / 2, (kTargetRect.top + kTargetRect.bottom) / 2};
 
-DWORD WINAPI TargetThread(void* ready) {
+// The busy desktop: a top-level window of another thread of this process (so that the text
+// questions cross threads, as they do for other programs' windows) with 16 children, as a dialog
+// has. Each lies below the one before it and is smaller, so every one contains the cursor and the
+// tick's sibling walk visits and takes all of them. Around it, 240 more top-level windows. They
+// are made hidden before any other window of the benchmark, so that they lie below the tool's
+// windows, and shown for the busy scene only.
+constexpr UINT kShowBusyDesktop = WM_APP + 2;
+DWORD g_busyThread;
+HANDLE g_busyShown;
+
+DWORD WINAPI BusyDesktopThread(void* ready) {
   WNDCLASSA cls{};
   cls.lpfnWndProc = DefWindowProcA;
   cls.hInstance = GetModuleHandleA(nullptr);
@@ -48,33 +64,113 @@ DWORD WINAPI TargetThread(void* ready) {
   cls.lpszClassName = "VantrelBenchTarget";
   RegisterClassA(&cls);
   const int width = kTargetRect.right - kTargetRect.left, height = kTargetRect.bottom - kTargetRect.top;
-  HWND top = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cls.lpszClassName, "bench target",
-                             WS_POPUP | WS_VISIBLE, kTargetRect.left, kTargetRect.top, width, height,
-                             nullptr, nullptr, cls.hInstance, nullptr);
+  std::vector<HWND> topLevel;
+  topLevel.push_back(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cls.lpszClassName, "bench target", WS_POPUP,
+                                     kTargetRect.left, kTargetRect.top, width, height, nullptr, nullptr,
+                                     cls.hInstance, nullptr));
   for (int i = 0; i < kDesktopWindows; ++i)
-    CreateWindowExA(WS_EX_TOOLWINDOW, cls.lpszClassName, "desktop filler", WS_POPUP | WS_VISIBLE,
-                    kTargetRect.left + (i % 40) * 8, kTargetRect.bottom + 20 + (i / 40) * 8, 6, 6, nullptr,
-                    nullptr, cls.hInstance, nullptr);
+    topLevel.push_back(CreateWindowExA(WS_EX_TOOLWINDOW, cls.lpszClassName, "desktop filler", WS_POPUP,
+                                       kTargetRect.left + (i % 40) * 8, kTargetRect.bottom + 20 + (i / 40) * 8, 6, 6,
+                                       nullptr, nullptr, cls.hInstance, nullptr));
   HWND above = HWND_TOP;
   for (int i = 0; i < kTargetChildren; ++i) {
     const std::string title = "target " + std::to_string(i);
     HWND child = CreateWindowExA(0, cls.lpszClassName, title.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                                 i * 4, i * 4, width - i * 8, height - i * 8, top, nullptr, cls.hInstance,
+                                 i * 4, i * 4, width - i * 8, height - i * 8, topLevel[0], nullptr, cls.hInstance,
                                  nullptr);
     SetWindowPos(child, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     above = child;
   }
   SetEvent(static_cast<HANDLE>(ready));
   MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (message.message == kShowBusyDesktop) {
+      for (HWND window : topLevel) ShowWindow(window, SW_SHOWNA);
+      SetEvent(g_busyShown);
+    }
+    DispatchMessageA(&message);
+  }
+  return 0;
+}
+
+void StartBusyDesktop() {
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  g_busyShown = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  CloseHandle(CreateThread(nullptr, 0, BusyDesktopThread, ready, 0, &g_busyThread));
+  WaitForSingleObject(ready, INFINITE);
+  CloseHandle(ready);
+}
+
+void ShowBusyDesktop() {
+  PostThreadMessageA(g_busyThread, kShowBusyDesktop, 0, 0);
+  WaitForSingleObject(g_busyShown, 10000);
+}
+
+// The ordinary desktop, in a process of its own: a program's window with a few children, the
+// cursor over one of them, and 17 more top-level windows of several sizes around the tool.
+constexpr char kOrdinaryReady[] = "VantrelBenchOrdinaryReady";
+
+int RunOrdinaryDesktop() {
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = DefWindowProcA;
+  cls.hInstance = GetModuleHandleA(nullptr);
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  cls.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  cls.lpszClassName = "VantrelBenchProgram";
+  RegisterClassA(&cls);
+  const int width = kTargetRect.right - kTargetRect.left, height = kTargetRect.bottom - kTargetRect.top;
+  HWND target = CreateWindowExA(0, cls.lpszClassName, "an ordinary program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                kTargetRect.left, kTargetRect.top, width, height, nullptr, nullptr, cls.hInstance,
+                                nullptr);
+  RECT client;
+  GetClientRect(target, &client);
+  CreateWindowExA(0, "STATIC", "Name:", WS_CHILD | WS_VISIBLE, 10, 10, 80, 20, target, nullptr, cls.hInstance, nullptr);
+  CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "some text", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 40,
+                  client.right - 20, client.bottom - 90, target, nullptr, cls.hInstance, nullptr);
+  CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, client.right - 180, client.bottom - 40,
+                  80, 28, target, nullptr, cls.hInstance, nullptr);
+  CreateWindowExA(0, "BUTTON", "Cancel", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, client.right - 90,
+                  client.bottom - 40, 80, 28, target, nullptr, cls.hInstance, nullptr);
+  // Around the tool and the target, never over them: down the left side and along the bottom.
+  for (int i = 0; i < kOrdinaryWindows; ++i) {
+    const std::string title = "window " + std::to_string(i);
+    const bool left = i < 6;
+    const int x = left ? 4 + (i % 2) * 60 : 4 + (i - 6) * 92, y = left ? 20 + (i / 2) * 150 : 620 + (i % 3) * 20;
+    CreateWindowExA(0, cls.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, left ? 120 : 180,
+                    left ? 140 : 120, nullptr, nullptr, cls.hInstance, nullptr);
+  }
+  if (HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, kOrdinaryReady)) SetEvent(ready);
+  MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
   return 0;
 }
 
-void StartTargets() {
-  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  CloseHandle(CreateThread(nullptr, 0, TargetThread, ready, 0, nullptr));
-  WaitForSingleObject(ready, INFINITE);
-  CloseHandle(ready);
+std::string ModulePath() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return path;
+}
+
+PROCESS_INFORMATION g_ordinary{};
+
+bool StartOrdinaryDesktop() {
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, kOrdinaryReady);
+  const std::string exe = ModulePath();
+  std::string commandLine = "\"" + exe + "\" " + kOrdinaryArgument;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  const bool started = ready && CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                               nullptr, &startup, &g_ordinary) &&
+                       WaitForSingleObject(ready, 10000) == WAIT_OBJECT_0;
+  if (ready) CloseHandle(ready);
+  return started;
+}
+
+void EndOrdinaryDesktop() {
+  TerminateProcess(g_ordinary.hProcess, 0);
+  WaitForSingleObject(g_ordinary.hProcess, 5000);
+  CloseHandle(g_ordinary.hProcess);
+  CloseHandle(g_ordinary.hThread);
 }
 
 double Now() {
@@ -94,6 +190,22 @@ void PumpMessages() {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
+}
+
+bool RunningUnderWine() {
+  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Which system this runs on: a 64-bit one runs this 32-bit program under WOW64.
+void PrintSystem() {
+  BOOL wow64 = FALSE;
+  IsWow64Process(GetCurrentProcess(), &wow64);
+  using VersionFn = const char*(CDECL*)();
+  const auto version = reinterpret_cast<VersionFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
+  std::printf("Running on %s%s%s, %s\n", version ? "Wine " : "Windows", version ? version() : "",
+              version ? (wow64 ? " in a 64-bit prefix" : " in a 32-bit prefix") : "",
+              wow64 ? "this 32-bit benchmark under WOW64" : "a 32-bit system");
 }
 
 // The platform work of a tick, bare: the same calls in the same order, and with `boxes` the
@@ -206,6 +318,57 @@ void TickAskingOnThisThread() {
   WriteText(kMainWindow, kProcessBox, QueryProcessName(HandleFromBox()));
 }
 
+// The unskinned copy of the main window's six boxes: windows of the platform's EDIT class with
+// the same styles, places, fonts and limits, in a plain window beside the main window. The skin
+// leaves them alone (they are not inside one of the program's frames), and so does the frame.
+LRESULT CALLBACK CopyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CTLCOLOREDIT) {
+    SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+    return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+HWND CopyBox(HWND box, HWND parent) {
+  RECT r;
+  GetWindowRect(box, &r);
+  MapWindowPoints(nullptr, GetParent(box), reinterpret_cast<POINT*>(&r), 2);
+  HWND copy = CreateWindowExA(GetWindowLongA(box, GWL_EXSTYLE), "EDIT", "", GetWindowLongA(box, GWL_STYLE), r.left,
+                              r.top, r.right - r.left, r.bottom - r.top, parent, nullptr, GetModuleHandleA(nullptr),
+                              nullptr);
+  SendMessageA(copy, WM_SETFONT, SendMessageA(box, WM_GETFONT, 0, 0), FALSE);
+  SendMessageA(copy, EM_LIMITTEXT, SendMessageA(box, EM_GETLIMITTEXT, 0, 0), 0);
+  return copy;
+}
+
+Boxes CopyBoxes(const Boxes& boxes, HWND main) {
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = CopyProc;
+  cls.hInstance = GetModuleHandleA(nullptr);
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  cls.lpszClassName = "VantrelBenchBoxes";
+  RegisterClassA(&cls);
+  RECT frame, client;
+  GetWindowRect(main, &frame);
+  GetClientRect(main, &client);
+  HWND parent = CreateWindowExA(WS_EX_TOOLWINDOW, cls.lpszClassName, "", WS_POPUP | WS_BORDER | WS_VISIBLE,
+                                frame.left - client.right - 12, frame.top, client.right + 2, client.bottom + 2,
+                                nullptr, nullptr, cls.hInstance, nullptr);
+  return {CopyBox(boxes.handle, parent), CopyBox(boxes.className, parent), CopyBox(boxes.title, parent),
+          CopyBox(boxes.x, parent),      CopyBox(boxes.y, parent),         CopyBox(boxes.process, parent)};
+}
+
+BOOL CALLBACK CountVisible(HWND window, LPARAM count) {
+  if (IsWindowVisible(window)) ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+int VisibleTopLevelWindows() {
+  int count = 0;
+  EnumWindows(CountVisible, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
 struct Percentiles {
   double p50, p99, max;
 };
@@ -216,11 +379,69 @@ Percentiles Of(std::vector<double> samples) {
 }
 
 void PrintRow(const char* what, const Percentiles& p) {
-  std::printf("  %-52s p50 %7.3f ms   p99 %7.3f ms\n", what, p.p50, p.p99);
+  std::printf("  %-56s p50 %7.3f ms   p99 %7.3f ms\n", what, p.p50, p.p99);
 }
 
 void PrintRatio(const char* what, const Percentiles& a, const Percentiles& b, const char* goal) {
-  std::printf("  %-52s p50 %7.3f      p99 %7.3f      %s\n", what, a.p50 / b.p50, a.p99 / b.p99, goal);
+  std::printf("  %-56s p50 %7.3f      p99 %7.3f      %s\n", what, a.p50 / b.p50, a.p99 / b.p99, goal);
+}
+
+// CPU time of this process and of the wineserver, as Linux counts it. Under Wine the Linux file
+// system is drive Z:, and tools/bench names the wineserver's process and the clock tick; Wine's
+// GetProcessTimes misses most of what the wineserver spends for the process.
+double LinuxCpuMs(const std::string& process) {
+  const std::string path = "Z:\\proc\\" + process + "\\stat";
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  char text[1024] = {};
+  DWORD got = 0;
+  ReadFile(file, text, sizeof text - 1, &got, nullptr);
+  CloseHandle(file);
+  // utime and stime are the 14th and 15th fields; the 2nd, the name, may hold spaces.
+  const char* p = std::strrchr(text, ')');
+  if (!p) return -1;
+  unsigned long long user = 0, system = 0;
+  if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2) return -1;
+  static const double tick = std::atof(std::getenv("VANTREL_BENCH_CLK_TCK") ? std::getenv("VANTREL_BENCH_CLK_TCK") : "100");
+  return static_cast<double>(user + system) * 1000.0 / tick;
+}
+
+double FileTimeMs(const FILETIME& t) {
+  return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+}
+
+double CpuMs(HANDLE process) {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
+  return FileTimeMs(kernel) + FileTimeMs(user);
+}
+
+// The CPU time the tick's work costs: this process and, under tools/bench, the wineserver.
+const char* const g_serverPid = std::getenv("VANTREL_BENCH_WINESERVER_PID");
+
+bool CountingTheWineserver() { return RunningUnderWine() && g_serverPid && *g_serverPid; }
+
+double WorkCpuMs() {
+  if (!CountingTheWineserver()) return CpuMs(GetCurrentProcess());
+  return LinuxCpuMs("self") + LinuxCpuMs(g_serverPid);
+}
+
+// Marks in the wineserver's request log, which tools/bench reads: opening an event of this name
+// is one request whose name the log shows. A mark that begins the ticks names the threads whose
+// requests count: those of this process, the busy desktop's thread left out.
+void Mark(const char* what, const char* scene, const char* kind) {
+  std::string name = std::string("VantrelBenchMark ") + what + " " + scene + " " + kind + " " +
+                     std::to_string(kCountedTicks);
+  HANDLE threads = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(threads, &entry); more; more = Thread32Next(threads, &entry)) {
+    char id[16];
+    wsprintfA(id, " %04lx", static_cast<unsigned long>(entry.th32ThreadID));
+    if (entry.th32OwnerProcessID == GetCurrentProcessId() && entry.th32ThreadID != g_busyThread) name += id;
+  }
+  CloseHandle(threads);
+  if (HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, name.c_str())) CloseHandle(event);
 }
 
 struct Resources {
@@ -268,7 +489,6 @@ void PrintResources(const char* when, const Resources& r) {
               when, Reported(r.workingSet / 1024, " KiB").c_str(), Reported(r.privateUsage / 1024, " KiB").c_str(),
               r.windows, Reported(r.gdi).c_str(), Reported(r.user).c_str(), Reported(r.kernel).c_str());
 }
-
 // A window of another process whose thread, once the window is shown, blocks for good inside
 // its window procedure: a program that deadlocked.
 constexpr RECT kBlockedRect{650, 600, 1000, 700};
@@ -298,12 +518,6 @@ int RunBlockedWindow() {
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
   return 0;
-}
-
-std::string ModulePath() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return path;
 }
 
 // Ticks with the cursor over the blocked window: from the first tick on, the thread does not
@@ -363,74 +577,88 @@ const WindowLayout kBenchWindow{
     .left = 0, .top = 0, .width = 10, .height = 10, .controls = {}, .onCreate = RunInProcess,
 };
 
-void RunInProcess() {
-  if (!LoadWindow(kMainWindow, nullptr, false)) {
-    std::printf("the main window could not be loaded\n");
-    return;
+// Under tools/bench's request count only the requests are counted; otherwise everything else.
+bool g_counting;
+
+struct Scene {
+  const char* name;  // in the marks
+  const char* description;
+  int timedTicks;
+};
+
+// The kinds of tick compared: the program's tick, the same asking its title on this thread, and
+// the platform's floor on the unskinned copy, on the skinned boxes (as measured before) and
+// without boxes.
+struct TickKind {
+  const char* name;  // in the marks
+  const char* label;
+  void (*run)(const Boxes& skinned, const Boxes& copy);
+};
+const TickKind kKinds[] = {
+    {"tick", "tick (the title asked through a helper)", [](const Boxes&, const Boxes&) { InspectionTick(); }},
+    {"asking", "tick with the title asked on this thread", [](const Boxes&, const Boxes&) { TickAskingOnThisThread(); }},
+    {"floor", "floor: platform calls, unskinned copy of the boxes", [](const Boxes&, const Boxes& c) { FloorTick(&c); }},
+    {"skinned-floor", "floor writing the program's own (skinned) boxes", [](const Boxes& b, const Boxes&) { FloorTick(&b); }},
+    {"bare-floor", "floor without the box writes and reads", [](const Boxes&, const Boxes&) { FloorTick(nullptr); }},
+};
+enum { kTick, kAsking, kFloor, kSkinnedFloor, kBareFloor, kKindCount };
+
+void CountRequests(const Scene& scene, const Boxes& skinned, const Boxes& copy) {
+  for (const TickKind& kind : kKinds) {
+    for (int i = 0; i < 10; ++i) {  // warm-up
+      kind.run(skinned, copy);
+      PumpMessages();
+    }
+    Mark("begin", scene.name, kind.name);
+    for (int i = 0; i < kCountedTicks; ++i) {
+      kind.run(skinned, copy);
+      PumpMessages();
+    }
+    Mark("end", scene.name, kind.name);
   }
-  HWND main = GetControlHandle(kMainWindow);
-  UnregisterHotKey(main, StartHotkey);
-  UnregisterHotKey(main, StopHotkey);
-  SetCursorPos(kCursor.x, kCursor.y);
-  PumpMessages();
+}
 
-  const Boxes boxes{GetControlHandle(kMainWindow, main_controls::kHandleBox),
-                    GetControlHandle(kMainWindow, main_controls::kClassBox),
-                    GetControlHandle(kMainWindow, main_controls::kTitleBox),
-                    GetControlHandle(kMainWindow, main_controls::kCursorXBox),
-                    GetControlHandle(kMainWindow, main_controls::kCursorYBox),
-                    GetControlHandle(kMainWindow, main_controls::kProcessBox)};
-  // Each kind runs right after the others, so that a change in the machine's load falls on all
-  // of them alike.
-  struct Kind {
-    void (*run)(const Boxes&);
-    std::vector<double> times;
-  } kinds[] = {
-      {[](const Boxes&) { InspectionTick(); }, {}},
-      {[](const Boxes&) { TickAskingOnThisThread(); }, {}},
-      {[](const Boxes& b) { FloorTick(&b); }, {}},
-      {[](const Boxes&) { FloorTick(nullptr); }, {}},
-  };
-  for (int i = 0; i < 100; ++i)  // warm-up
-    for (auto& kind : kinds) {
-      kind.run(boxes);
-      PumpMessages();
+// CPU per tick of the tick, of the tick asking on this thread and of the floor on the unskinned
+// copy, in alternating blocks: the second shows the skin's and the frame's share without the
+// title helper's.
+void MeasureCpu(const Boxes& skinned, const Boxes& copy) {
+  const int kinds[] = {kTick, kAsking, kFloor};
+  double cpu[3] = {}, ticks[3] = {};
+  for (int block = 0; block < kCpuBlocks; ++block)
+    for (int k = 0; k < 3; ++k) {
+      const double cpu0 = WorkCpuMs(), start = Now();
+      int n = 0;
+      do {
+        kKinds[kinds[k]].run(skinned, copy);
+        PumpMessages();
+        ++n;
+      } while (Now() - start < kCpuBlockMs);
+      cpu[k] += WorkCpuMs() - cpu0;
+      ticks[k] += n;
     }
-  for (int i = 0; i < kTimedTicks; ++i)
-    for (Kind& kind : kinds) {
-      const double start = Now();
-      kind.run(boxes);
-      kind.times.push_back(Now() - start);
-      PumpMessages();
-    }
-  const Percentiles tick = Of(kinds[0].times), inThread = Of(kinds[1].times), bare = Of(kinds[2].times),
-                    bareWithoutBoxes = Of(kinds[3].times);
-  std::printf("Inspection tick over a window of another thread with %d nested children, on a desktop of %d\n"
-              "more windows (%d ticks of each kind, interleaved):\n",
-              kTargetChildren, kDesktopWindows, kTimedTicks);
-  std::printf("  the boxes show: handle %s, class %s, title \"%s\", process %s\n",
-              ReadText(kMainWindow, main_controls::kHandleBox).c_str(), ReadText(kMainWindow, main_controls::kClassBox).c_str(),
-              ReadText(kMainWindow, main_controls::kTitleBox).c_str(), ReadText(kMainWindow, main_controls::kProcessBox).c_str());
-  PrintRow("tick (the title asked through a helper)", tick);
-  PrintRow("tick with the title asked on this thread", inThread);
-  PrintRow("floor: the platform calls, box writes and reads too", bare);
-  PrintRow("floor without the box writes and reads", bareWithoutBoxes);
-  PrintRatio("tick / floor", tick, bare, "goal: <= 1.25");
-  PrintRatio("tick / floor without the box writes and reads", tick, bareWithoutBoxes, "");
-  PrintRatio("tick / tick asking on this thread", tick, inThread, "goal: <= 1.10");
-  std::printf("  (goal: tick p50 <= 4 ms)\n");
+  const double tick = cpu[0] / ticks[0], asking = cpu[1] / ticks[1], floor = cpu[2] / ticks[2];
+  std::printf("  CPU per tick, %d alternating blocks of %.0f ms of each kind (%s):\n", kCpuBlocks, kCpuBlockMs,
+              CountingTheWineserver() ? "this process and the wineserver, as Linux counts them"
+                                      : "this process, as the platform counts it");
+  std::printf("    tick %.3f ms, tick asking on this thread %.3f ms, floor on the unskinned copy %.3f ms\n", tick,
+              asking, floor);
+  std::printf("    tick / floor %.3f   goal: <= 1.10;   tick asking on this thread / floor %.3f\n", tick / floor,
+              asking / floor);
+}
 
-  // Where the tick's time goes besides the platform calls: its writes into the six boxes, its
-  // three readings of the handle box, and the hung-thread question.
+// Where the tick's time goes besides the platform calls: its writes into the six boxes, its
+// three readings of the handle box, and the hung-thread question.
+void MeasureParts(const Boxes& copy) {
   const Text handle = ReadText(kMainWindow, main_controls::kHandleBox);
   const HWND shown = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoul(handle.c_str(), nullptr, 10)));
   static constexpr const char* kBoxes[] = {main_controls::kHandleBox, main_controls::kClassBox,
                                            main_controls::kTitleBox, main_controls::kCursorXBox,
                                            main_controls::kCursorYBox, main_controls::kProcessBox};
+  const HWND copies[] = {copy.handle, copy.className, copy.title, copy.x, copy.y, copy.process};
   Text texts[6];
   for (int b = 0; b < 6; ++b) texts[b] = ReadText(kMainWindow, kBoxes[b]);
-  std::vector<double> writes, bareWrites, reads, hung;
-  for (int i = 0; i < kTimedTicks / 3; ++i) {
+  std::vector<double> writes, bareWrites, copyWrites, reads, hung;
+  for (int i = 0; i < 300; ++i) {
     double start = Now();
     for (int b = 0; b < 6; ++b) WriteText(kMainWindow, kBoxes[b], texts[b]);
     writes.push_back(Now() - start);
@@ -440,31 +668,119 @@ void RunInProcess() {
     bareWrites.push_back(Now() - start);
     PumpMessages();
     start = Now();
+    for (int b = 0; b < 6; ++b) SetWindowTextA(copies[b], texts[b].c_str());
+    copyWrites.push_back(Now() - start);
+    PumpMessages();
+    start = Now();
     for (int n = 0; n < 3; ++n) ReadText(kMainWindow, main_controls::kHandleBox);
     reads.push_back(Now() - start);
     start = Now();
     floorSink += IsHungAppWindow(shown);
     hung.push_back(Now() - start);
   }
-  std::printf("  of which p50: six box writes %.3f ms (the platform's SetWindowTextA alone: %.3f ms),\n"
-              "                three handle box reads %.3f ms, IsHungAppWindow %.3f ms\n",
-              Of(writes).p50, Of(bareWrites).p50, Of(reads).p50, Of(hung).p50);
+  std::printf("  of which p50: six box writes %.3f ms (SetWindowTextA into the skinned boxes %.3f ms, into the\n"
+              "                unskinned copy %.3f ms), three handle box reads %.3f ms, IsHungAppWindow %.3f ms\n",
+              Of(writes).p50, Of(bareWrites).p50, Of(copyWrites).p50, Of(reads).p50, Of(hung).p50);
+}
 
+void TimeScene(const Scene& scene, const Boxes& skinned, const Boxes& copy) {
+  std::vector<double> times[kKindCount];
+  for (int i = 0; i < 100; ++i)  // warm-up
+    for (const TickKind& kind : kKinds) {
+      kind.run(skinned, copy);
+      PumpMessages();
+    }
+  // Each kind runs right after the others, so that a change in the machine's load falls on all
+  // of them alike.
+  for (int i = 0; i < scene.timedTicks; ++i)
+    for (int k = 0; k < kKindCount; ++k) {
+      const double start = Now();
+      kKinds[k].run(skinned, copy);
+      times[k].push_back(Now() - start);
+      PumpMessages();
+    }
+  Percentiles p[kKindCount];
+  for (int k = 0; k < kKindCount; ++k) p[k] = Of(times[k]);
+  MeasureCpu(skinned, copy);
+  std::printf("  time of one tick (%d of each kind, interleaved):\n", scene.timedTicks);
+  for (int k = 0; k < kKindCount; ++k) PrintRow(kKinds[k].label, p[k]);
+  PrintRatio("tick / floor on the unskinned copy", p[kTick], p[kFloor], "");
+  PrintRatio("tick / floor writing the skinned boxes", p[kTick], p[kSkinnedFloor], "goal: <= 1.25");
+  PrintRatio("tick / floor without the box writes and reads", p[kTick], p[kBareFloor], "");
+  PrintRatio("tick / tick asking on this thread", p[kTick], p[kAsking], "goal: <= 1.10");
+  std::printf("  (goal: tick p50 <= 4 ms)\n");
+  MeasureParts(copy);
+}
+
+void Soak() {
   const Resources before = Measure();
   for (int i = 0; i < kSoakTicks; ++i) {
     InspectionTick();
     PumpMessages();
   }
   const Resources after = Measure();
-  std::printf("The benchmark process across %d ticks (goal: no growth):\n", kSoakTicks);
+  std::printf("The benchmark process across %d ticks on the ordinary desktop (goal: no growth):\n", kSoakTicks);
   PrintResources("before", before);
   PrintResources("after", after);
   std::printf("  growth: working set %+lld KiB, windows %+d, kernel handles %+ld\n",
               (static_cast<long long>(after.workingSet) - static_cast<long long>(before.workingSet)) / 1024,
               after.windows - before.windows, static_cast<long>(after.kernel) - static_cast<long>(before.kernel));
-  std::fflush(stdout);
+}
 
-  MeasureOverABlockedWindow();
+// Under Wine a warp of the pointer may be reported late.
+void PlaceCursor() {
+  for (int i = 0; i < 100; ++i) {
+    SetCursorPos(kCursor.x, kCursor.y);
+    Sleep(50);
+    POINT at;
+    if (GetCursorPos(&at) && at.x == kCursor.x && at.y == kCursor.y) return;
+  }
+  std::printf("the cursor did not stay at %ld,%ld\n", kCursor.x, kCursor.y);
+}
+
+void RunScene(const Scene& scene, const Boxes& skinned, const Boxes& copy) {
+  PlaceCursor();
+  PumpMessages();
+  InspectionTick();
+  PumpMessages();
+  std::printf("%s: %d visible top-level windows; the boxes show handle %s, class %s, title \"%s\", process %s\n",
+              scene.description, VisibleTopLevelWindows(), ReadText(kMainWindow, main_controls::kHandleBox).c_str(),
+              ReadText(kMainWindow, main_controls::kClassBox).c_str(),
+              ReadText(kMainWindow, main_controls::kTitleBox).c_str(),
+              ReadText(kMainWindow, main_controls::kProcessBox).c_str());
+  if (g_counting) CountRequests(scene, skinned, copy);
+  else TimeScene(scene, skinned, copy);
+}
+
+void RunInProcess() {
+  if (!LoadWindow(kMainWindow, nullptr, false)) {
+    std::printf("the main window could not be loaded\n");
+    return;
+  }
+  HWND main = GetControlHandle(kMainWindow);
+  UnregisterHotKey(main, StartHotkey);
+  UnregisterHotKey(main, StopHotkey);
+  const Boxes skinned{GetControlHandle(kMainWindow, main_controls::kHandleBox),
+                      GetControlHandle(kMainWindow, main_controls::kClassBox),
+                      GetControlHandle(kMainWindow, main_controls::kTitleBox),
+                      GetControlHandle(kMainWindow, main_controls::kCursorXBox),
+                      GetControlHandle(kMainWindow, main_controls::kCursorYBox),
+                      GetControlHandle(kMainWindow, main_controls::kProcessBox)};
+  const Boxes copy = CopyBoxes(skinned, main);
+
+  const Scene ordinary{"ordinary",
+                       "The ordinary desktop, the cursor over a child of another process's window with 4 children",
+                       kTimedTicks[0]};
+  RunScene(ordinary, skinned, copy);
+  if (!g_counting) Soak();
+  EndOrdinaryDesktop();
+  ShowBusyDesktop();
+  const Scene busy{"busy",
+                   "The busy desktop, the cursor over a window of another thread with 16 nested children and 240 "
+                   "more windows",
+                   kTimedTicks[1]};
+  RunScene(busy, skinned, copy);
+  if (!g_counting) MeasureOverABlockedWindow();
   PostMessageA(main, WM_CLOSE, 0, 0);
   PostMessageA(GetControlHandle(kBenchWindow), WM_CLOSE, 0, 0);
 }
@@ -477,22 +793,8 @@ void PressKey(WORD key) {
   SendInput(2, inputs, sizeof(INPUT));
 }
 
-bool RunningUnderWine() {
-  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
-}
-
-double FileTimeMs(const FILETIME& t) {
-  return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
-}
-
-double CpuMs(HANDLE process) {
-  FILETIME created, exited, kernel, user;
-  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
-  return FileTimeMs(kernel) + FileTimeMs(user);
-}
-
-// The real program from its own scratch directory, sampling over the target for ten seconds.
-// Runs before the main window is loaded here, while F1 and F2 are still free.
+// The real program from its own scratch directory, sampling over the ordinary desktop's target
+// for ten seconds. Runs before the main window is loaded here, while F1 and F2 are still free.
 void MeasureTheProgram(const std::string& directory) {
   const std::string exe = directory + "\\vantrel.exe";
   std::string commandLine = "\"" + exe + "\"";
@@ -507,10 +809,11 @@ void MeasureTheProgram(const std::string& directory) {
   HWND main = nullptr;
   for (int i = 0; i < 1000 && !(main = FindMainWindow(info.dwProcessId)); ++i) Sleep(10);
   if (main) {
-    SetCursorPos(kCursor.x, kCursor.y);
+    PlaceCursor();
     PressKey(VK_F1);
     Sleep(500);  // the first ticks, past start-up
-    std::printf("vantrel.exe sampling over the target for %lu s:\n", kSamplingSeconds);
+    std::printf("vantrel.exe sampling on the ordinary desktop for %lu s (%d visible top-level windows):\n",
+                kSamplingSeconds, VisibleTopLevelWindows());
     // tools/bench reads the operating system's own count between these two lines.
     std::printf("  cpu: counting starts\n");
     const double cpu0 = CpuMs(info.hProcess), wall0 = Now();
@@ -567,7 +870,7 @@ void RemoveTree(const std::string& directory) {
 
 // Copies the benchmark and the program into a fresh scratch directory and runs the copy there,
 // so that the files the program writes beside itself stay out of the build directory.
-int RunInScratch() {
+int RunInScratch(bool counting) {
   char temp[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, temp);
   const std::string scratch = std::string(temp) + "vantrel-bench-" + std::to_string(GetCurrentProcessId());
@@ -583,6 +886,7 @@ int RunInScratch() {
     return 1;
   }
   std::string commandLine = "\"" + bench + "\" " + kScratchArgument;
+  if (counting) commandLine += std::string(" ") + kCountArgument;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -603,11 +907,21 @@ int RunInScratch() {
 
 }  // namespace
 
+// `bench.exe` measures everything but the requests; `bench.exe --count-requests` only makes the
+// ticks whose wineserver requests tools/bench counts.
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string(argv[1]) == kBlockedArgument) return RunBlockedWindow();
-  if (argc < 2 || std::string(argv[1]) != kScratchArgument) return RunInScratch();
+  const std::string first = argc >= 2 ? argv[1] : "";
+  if (first == kBlockedArgument) return RunBlockedWindow();
+  if (first == kOrdinaryArgument) return RunOrdinaryDesktop();
+  if (first != kScratchArgument) return RunInScratch(first == kCountArgument);
   setvbuf(stdout, nullptr, _IONBF, 0);
-  StartTargets();
-  MeasureTheProgram(ModuleDirectory() + "\\tool");
+  g_counting = argc >= 3 && std::string(argv[2]) == kCountArgument;
+  PrintSystem();
+  StartBusyDesktop();
+  if (!StartOrdinaryDesktop()) {
+    std::printf("the ordinary desktop could not be started\n");
+    return 1;
+  }
+  if (!g_counting) MeasureTheProgram(ModuleDirectory() + "\\tool");
   return RunApplication(kBenchWindow);
 }

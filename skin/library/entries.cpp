@@ -16,7 +16,6 @@ struct ThreadHook {
   HHOOK hook;
 };
 
-const char kStateProperty[] = "VantrelSkinState";
 constexpr int kMaxThreads = 16;
 
 ThreadHook g_hooks[kMaxThreads];
@@ -53,19 +52,13 @@ bool KindOf(HWND hwnd, HWND parent, DWORD style, Kind* kind) {
 
 bool Subclass(HWND hwnd, Kind kind) {
   if (StateOf(hwnd)) return false;
-  auto* state = static_cast<WindowState*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(WindowState)));
+  WindowState* state = AddState(hwnd, kind);
   if (!state) return false;
-  state->kind = kind;
-  if (!SetPropA(hwnd, kStateProperty, state)) {
-    HeapFree(GetProcessHeap(), 0, state);
-    return false;
-  }
   // The state must be in place first: the swap can deliver messages to SkinProc at once.
   state->original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
   if (!state->original ||
       !SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SkinProc))) {
-    RemovePropA(hwnd, kStateProperty);
-    HeapFree(GetProcessHeap(), 0, state);
+    ForgetWindow(hwnd);
     return false;
   }
   return true;
@@ -76,8 +69,7 @@ LRESULT CALLBACK SkinProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   if (!state) return DefWindowProcA(hwnd, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     const WNDPROC original = state->original;
-    RemovePropA(hwnd, kStateProperty);
-    HeapFree(GetProcessHeap(), 0, state);
+    ForgetWindow(hwnd);
     return CallWindowProcA(original, hwnd, message, wParam, lParam);
   }
   switch (state->kind) {
@@ -91,6 +83,9 @@ LRESULT CALLBACK SkinProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND && g_attached) {
     HWND hwnd = reinterpret_cast<HWND>(wParam);
+    // A new window has this handle, so a state still kept under it belonged to a window that
+    // went without WM_NCDESTROY reaching the skin.
+    ForgetWindow(hwnd);
     const CREATESTRUCTA* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
     Kind kind;
     if (KindOf(hwnd, create->hwndParent, static_cast<DWORD>(create->style), &kind)) Subclass(hwnd, kind);
@@ -98,15 +93,27 @@ LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// A slot whose thread is 0 is free again: its thread has ended, and its hook with it.
 bool HookThread() {
   const DWORD thread = GetCurrentThreadId();
-  for (int i = 0; i < g_hookCount; ++i)
+  int free = g_hookCount;
+  for (int i = 0; i < g_hookCount; ++i) {
     if (g_hooks[i].thread == thread) return true;
-  if (g_hookCount == kMaxThreads) return false;
+    if (!g_hooks[i].thread && free == g_hookCount) free = i;
+  }
+  if (free == kMaxThreads) return false;
   HHOOK hook = SetWindowsHookExA(WH_CBT, CbtHook, g_module, thread);
   if (!hook) return false;
-  g_hooks[g_hookCount++] = {thread, hook};
+  g_hooks[free] = {thread, hook};
+  if (free == g_hookCount) ++g_hookCount;
   return true;
+}
+
+// Thread ids are reused: a later thread with the same id must not pass for hooked.
+void UnhookEndingThread() {
+  const DWORD thread = GetCurrentThreadId();
+  for (int i = 0; i < g_hookCount; ++i)
+    if (g_hooks[i].thread == thread) g_hooks[i] = {0, nullptr};
 }
 
 void SkinExisting(HWND hwnd) {
@@ -202,8 +209,6 @@ bool AsciiEqualNoCase(const char* a, const char* b) {
   }
 }
 
-WindowState* StateOf(HWND hwnd) { return static_cast<WindowState*>(GetPropA(hwnd, kStateProperty)); }
-
 // Windows Vista and later draw the frame themselves unless told otherwise; the platforms that
 // have no such function, or only a stub, draw whatever WM_NCPAINT draws.
 void KeepFrameOurs(HWND hwnd) {
@@ -225,7 +230,12 @@ using namespace skin;
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
     g_module = instance;
-    DisableThreadLibraryCalls(instance);
+    InitStates();
+  } else if (reason == DLL_THREAD_DETACH) {
+    // The platform destroys the windows an ending thread leaves behind without a message to
+    // them, so their states would stay for good.
+    ForgetThread(GetCurrentThreadId());
+    UnhookEndingThread();
   }
   return TRUE;
 }

@@ -25,8 +25,14 @@ extern SkinView g_skin;
 extern bool g_attached;
 extern bool g_glass;
 
-// entries.cpp
+// states.cpp: the state of a skinned window of the calling thread, or nullptr.
+void InitStates();
 WindowState* StateOf(HWND hwnd);
+WindowState* AddState(HWND hwnd, Kind kind);
+void ForgetWindow(HWND hwnd);
+void ForgetThread(DWORD thread);
+
+// entries.cpp
 void ArmLeave(HWND hwnd, WindowState* state, DWORD flags);
 void KeepFrameOurs(HWND hwnd);
 bool AsciiEqualNoCase(const char* a, const char* b);

@@ -1,6 +1,9 @@
-// Frame pieces with real windows in the test process: the edit box's content-changed event,
-// the timer control's period rules and the end of a modal run.
+// Frame pieces with real windows in the test process: the edit box's content-changed event, the
+// notifications the frame sends back to its controls, the timer control's period rules and the
+// end of a modal run.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "app/frame.h"
 #include "app/loaded_window.h"
@@ -11,6 +14,9 @@ namespace {
 
 int changes = 0;
 void CountChange() { ++changes; }
+
+int clicks = 0;
+void CountClick() { ++clicks; }
 
 int ticks = 0;
 ULONGLONG lastTick = 0;
@@ -24,6 +30,8 @@ constexpr ControlLayout kControls[] = {
      .tabStop = true, .borderStyle = 1, .backColour = 0xFFFFFF, .maxLength = 1, .onEvent = CountChange},
     {.name = "clock", .kind = ControlKind::Timer, .left = 0, .top = 30, .width = 10, .height = 10,
      .onEvent = CountTick},
+    {.name = "button", .kind = ControlKind::Button, .left = 110, .top = 0, .width = 60, .height = 24,
+     .text = "OK", .onEvent = CountClick},
 };
 
 constexpr WindowLayout kWindow{
@@ -72,7 +80,7 @@ class Frame : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(LoadWindow(kWindow, nullptr, false));
     window_ = GetControlHandle(kWindow);
-    changes = ticks = 0;
+    changes = clicks = ticks = 0;
   }
   void TearDown() override {
     if (IsWindow(window_)) DestroyWindow(window_);
@@ -102,6 +110,33 @@ TEST_F(Frame, EachContentWriteRaisesTheEventOnceAfterTheTextIsInPlace) {
   WriteText(kWindow, "box", "");
   EXPECT_EQ(changes, 3);
   EXPECT_EQ(ReadText(kWindow, "box"), "");
+}
+
+// The notification codes the box got from itself, through a subclass over the frame's.
+std::vector<WORD> boxNotifications;
+WNDPROC frameBoxProc;
+LRESULT CALLBACK RecordingBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && reinterpret_cast<HWND>(lParam) == hwnd) boxNotifications.push_back(HIWORD(wParam));
+  return CallWindowProcA(frameBoxProc, hwnd, message, wParam, lParam);
+}
+
+// Typing and clicking still raise their events through the notifications sent back; a write
+// brings the box no EN_UPDATE, which no control kind handles.
+TEST_F(Frame, ControlsGetBackTheNotificationsTheirKindHandlesOnly) {
+  boxNotifications.clear();
+  frameBoxProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(Box(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingBoxProc)));
+  WriteText(kWindow, "box", "");
+  EXPECT_EQ(changes, 1);
+  SendMessageA(Box(), WM_CHAR, 'x', 1);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(ReadText(kWindow, "box"), "x");
+  SetWindowLongPtrA(Box(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frameBoxProc));
+  EXPECT_FALSE(boxNotifications.empty());
+  for (WORD code : boxNotifications) EXPECT_EQ(code, EN_CHANGE);
+
+  SendMessageA(GetControlHandle(kWindow, "button"), BM_CLICK, 0, 0);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Frame, MaximumLengthLimitsTypingButNotAWrittenText) {

@@ -20,8 +20,6 @@ namespace {
 using AttachFn = BOOL(WINAPI*)(const char*, const char*);
 using AeroFn = BOOL(WINAPI*)(int);
 
-constexpr char kStateProperty[] = "VantrelSkinState";
-
 std::string TempDirectory() {
   char buffer[MAX_PATH];
   const DWORD length = GetTempPathA(MAX_PATH, buffer);
@@ -68,6 +66,15 @@ struct Library {
     return attach && aero;
   }
 };
+
+// A skinned window is told from outside by its window procedure, which then lies in the library.
+bool SkinnedBy(HMODULE library, HWND hwnd) {
+  HMODULE owner = nullptr;
+  const auto procedure = reinterpret_cast<const char*>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
+  return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            procedure, &owner) &&
+         owner == library;
+}
 
 SkinView Skin16() {
   const ByteArray file = OwnSkinFileData(16);
@@ -378,7 +385,7 @@ TEST_F(SkinLibraryTest, LeavesTheProgramsHiddenWindowsAndOtherClassesAlone) {
   ASSERT_TRUE(library.attach(skin.c_str(), ""));
   makeAll();
   for (const auto& [hwnd, c] : made) {
-    const bool skinned = GetPropA(hwnd, kStateProperty) != nullptr;
+    const bool skinned = SkinnedBy(library.module, hwnd);
     EXPECT_EQ(skinned, c->skinned) << c->cls << (c->insideFrame ? " inside a frame" : "") << " style " << std::hex
                                    << c->style;
     if (!c->skinned && c->cls[0] == 'V') {
@@ -437,7 +444,7 @@ TEST_F(SkinLibraryTest, FreeingTheLibraryWhileSkinnedWindowsLiveIsSafe) {
 
   HWND later = Frame(320, 40, 230, 81, 0);
   Show(later);
-  EXPECT_NE(GetPropA(later, kStateProperty), nullptr);
+  EXPECT_TRUE(SkinnedBy(attachEntry.module, later));
   EXPECT_TRUE(CaptionShows(later, skin, 100, 1, false));
   EXPECT_TRUE(DestroyWindow(later));
   EXPECT_TRUE(DestroyWindow(frame));
@@ -582,6 +589,59 @@ TEST_F(AttachedSkinTest, CaptionButtonsKeepTheirHotAndPressedLookThroughActivati
   EXPECT_TRUE(WaitFor([&] { return IsIconic(main) != 0; }));
   ShowWindow(main, SW_RESTORE);
   desktop::MoveCursor(1020, 760);
+}
+
+// A thread of its own that attaches the skin, makes a frame and runs its messages until told to
+// end; it ends without destroying the frame, which the platform then destroys without a message.
+struct AttachingThread {
+  Library* library;
+  HWND frame = nullptr;
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  DWORD id = 0;
+  HANDLE thread = CreateThread(nullptr, 0, Run, this, 0, &id);
+
+  ~AttachingThread() {
+    End();
+    CloseHandle(thread);
+    CloseHandle(ready);
+  }
+  void End() {
+    PostThreadMessageA(id, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread, 10000);
+  }
+  static DWORD WINAPI Run(void* context) {
+    auto* self = static_cast<AttachingThread*>(context);
+    // The test's process attached on its own thread already; this hooks and enumerates this one.
+    if (self->library->attach(SkinPath().c_str(), ""))
+      self->frame = CreateWindowExA(0, "VantrelFrame", "", WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 400, 40, 230,
+                                    81, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // the queue, before the test posts WM_QUIT
+    SetEvent(self->ready);
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    return 0;
+  }
+};
+
+// Frames of two threads of the process are skinned at once, each thread having attached; the
+// second thread then ends without destroying its frame, which the platform destroys without a
+// message to it.
+TEST_F(AttachedSkinTest, SkinsTheFramesOfEveryThreadThatAttached) {
+  HWND own = Frame(40, 40, 240, 404, WS_MINIMIZEBOX);
+  AttachingThread other{&library};
+  ASSERT_EQ(WaitForSingleObject(other.ready, 10000), WAIT_OBJECT_0);
+  ASSERT_NE(other.frame, nullptr);
+  for (HWND frame : {other.frame, own}) {
+    SCOPED_TRACE(frame == own ? "this thread's frame" : "the other thread's frame");
+    Show(frame);
+    EXPECT_TRUE(SkinnedBy(library.module, frame));
+    EXPECT_TRUE(CaptionShows(frame, skin, 100, 1, false));
+  }
+  other.End();
+  EXPECT_FALSE(IsWindow(other.frame));
+  // This thread's frame is still drawn by the skin after the other thread's states are gone.
+  RedrawWindow(own, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  EXPECT_TRUE(CaptionShows(own, skin, 100, 1, false));
 }
 
 std::string OwnPath() {
