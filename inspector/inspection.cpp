@@ -57,13 +57,12 @@ Text QueryClassName(HWND window) {
 }
 
 Text QueryWindowTitle(HWND window) {
-  if (!IsWindow(window)) return Text();
-  // A thread that the platform counts as hung gets no question: SMTO_ABORTIFHUNG would give up
-  // on it at once, and under Wine it does not, so the question would tie up a helper.
-  if (IsHungAppWindow(window)) return Text();
-  // The program's own windows answer on this thread, inside the send; a helper asking them
-  // would wait for this thread, which would be waiting for the helper.
+  // The thread that made the window is 0 exactly when the handle is no window: it answers what
+  // IsWindow would, in the one call to the platform where the two would each cost a round trip
+  // to another process (under Wine, to the wineserver).
   const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  if (thread == 0) return Text();
+  // The program's own windows answer on this thread, inside the send, and need no helper.
   return thread == GetCurrentThreadId() ? AskWindowText(window) : AskWindowTextThroughHelper(window, thread);
 }
 

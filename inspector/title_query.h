@@ -6,12 +6,15 @@
 
 #include "app/text.h"
 
-// How long each of the two text messages may take. Only a helper waits that long (the asking
-// thread stops waiting for it after kTitleAnswerWaitMs, and its own windows answer inside the
-// send), so a window that is merely slow keeps one helper instead of making every tick wait;
-// the platform counts a thread that takes no messages for this long as hung. Under Wine a send
-// to another process waits until the receiver is free, whatever the timeout.
-inline constexpr UINT kTitleMessageTimeoutMs = 5000;
+// The platform counts a thread that has taken no messages for this long as hung.
+inline constexpr DWORD kHungAfterMs = 5000;
+
+// How long each of the two text messages may take: until the platform would count the thread as
+// hung. Only a helper waits that long (the asking thread stops waiting for it after
+// kTitleAnswerWaitMs, and its own windows answer inside the send), so a window that is merely
+// slow keeps one helper instead of making every tick wait. Under Wine a send to another process
+// waits until the receiver is free, whatever the timeout.
+inline constexpr UINT kTitleMessageTimeoutMs = kHungAfterMs;
 
 // How long the asking thread waits for a helper's whole answer.
 inline constexpr DWORD kTitleAnswerWaitMs = 200;
@@ -27,8 +30,9 @@ Text AskWindowText(HWND window);
 
 // The same question, asked by a helper and waited for at most kTitleAnswerWaitMs; the empty
 // text when no answer came in that time. While it waits, the calling thread handles the messages
-// that other threads send to its windows, as it would inside SendMessage, and nothing else. While
-// an earlier question to a window of `thread` is unanswered, the answer is the empty text at
-// once, without asking. Call it only from one thread (a sent message it handles may call it
-// again), and never for a window of that thread: the helper's send would wait on it.
+// that other threads send to its windows, as it would inside SendMessage, and nothing else. A
+// window whose thread the platform counts as hung, or one of a thread with an earlier question
+// still unanswered, gets the empty text at once, without a question. Call it only from one thread
+// (a sent message it handles may call it again), and not for a window of that thread: those are
+// asked directly.
 Text AskWindowTextThroughHelper(HWND window, DWORD thread);
