@@ -196,7 +196,13 @@ TEST_F(Contact, ActivatingTheMainWindowActivatesTheContactWindow) {
     if (c.otherInFront) ASSERT_TRUE(BringToFront(other.hwnd()));
     else ASSERT_TRUE(BringToFront(contact));
     c.activate(tool_.main);
-    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == contact && ActiveOf(contact) == contact; }));
+    const auto contactInFront = [&] { return GetForegroundWindow() == contact && ActiveOf(contact) == contact; };
+    EXPECT_TRUE(WaitUntil(contactInFront));
+    // The watch starts once the program has handled all that the activation brought: under load
+    // a click's activation can reach it after the contact window has come to the front.
+    ASSERT_TRUE(desktop::KeysHandled());
+    ASSERT_TRUE(PostedMessagesHandledBy(MainControl(tool_.main, kKeyCodeBox)));
+    EXPECT_TRUE(WaitUntil(contactInFront));
     EXPECT_FALSE(WaitUntil([&] { return ActiveOf(tool_.main) == tool_.main; }, 500));
     EXPECT_TRUE(IsWindow(contact));
     EXPECT_FALSE(IsWindowEnabled(tool_.main));
