@@ -1,4 +1,5 @@
 // The button kind: a push button whose BN_CLICKED raises the click event.
+#include "app/events.h"
 #include "app/handles.h"
 #include "app/loaded_window.h"
 

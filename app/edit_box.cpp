@@ -2,6 +2,7 @@
 // the content-changed event raised once per change.
 #include <windowsx.h>
 
+#include "app/events.h"
 #include "app/handles.h"
 #include "app/loaded_window.h"
 

@@ -1,4 +1,5 @@
 // The label kind: a caption painted in its own font and colour, and the feedback event.
+#include "app/events.h"
 #include "app/handles.h"
 #include "app/loaded_window.h"
 

@@ -9,6 +9,11 @@
 // Colour value that stands for the system's 3D face colour, resolved at the moment of use.
 inline constexpr COLORREF kSystemFaceColour = 0xFF000000;
 
+// Replaces the system colour marker by the face colour of this moment.
+inline COLORREF ResolveColour(COLORREF colour) {
+  return colour == kSystemFaceColour ? GetSysColor(COLOR_BTNFACE) : colour;
+}
+
 // The private message by which a label is handed a notification; it raises the label's
 // feedback event with the message's wParam and lParam.
 inline constexpr UINT kLabelFeedbackMessage = WM_APP + 0x75;

@@ -1,9 +1,13 @@
 // The frame window class: styles from the layout's settings, placement, icons and painting.
+#include "app/window_frame.h"
+
 #include <map>
 #include <string>
 
 #include "app/handles.h"
+#include "app/keyboard.h"
 #include "app/loaded_window.h"
+#include "app/message_loop.h"
 
 namespace {
 
@@ -75,7 +79,9 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       if (RouteToControl(*window, message, wParam, lParam, result)) return result;
       break;
     case WM_CLOSE:
-      CloseWindow(*window);
+      // No close-request handler is bound anywhere, so closing always goes on. A modal window
+      // gives back the windows it disabled as its destruction begins (RunModal).
+      DestroyWindow(hwnd);
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) SaveFocus(*window);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/loaded_window.h"
+#include "app/message_loop.h"
 #include "tests/desktop.h"
 #include "tests/thread_window.h"
 

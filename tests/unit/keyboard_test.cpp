@@ -8,7 +8,7 @@
 
 #include "app/frame.h"
 #include "app/keyboard.h"
-#include "app/loaded_window.h"
+#include "app/window_registry.h"
 #include "inspector/key_code.h"
 
 namespace {
