@@ -121,8 +121,8 @@ bool LoadWindow(const WindowLayout& layout, HWND parent, bool dialog) {
   if (!FindLoaded(hwnd)) return true;  // the creation handler closed it
   if (layout.visible) {
     int show = SW_SHOW;
-    if (layout.startPosition == 2) show = SW_SHOWMINIMIZED;
-    else if (layout.startPosition == 3) show = SW_SHOWMAXIMIZED;
+    if (layout.startPosition == StartPosition::Minimized) show = SW_SHOWMINIMIZED;
+    else if (layout.startPosition == StartPosition::Maximized) show = SW_SHOWMAXIMIZED;
     ShowWindow(hwnd, show);
   }
   if (dialog) RunModal(w);

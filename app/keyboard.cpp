@@ -73,7 +73,7 @@ bool ApplyKeyboardRules(const MSG& message) {
       if (shift) return false;
       Control* focused = window->FindByHandle(GetFocus());
       if (focused && focused->layout().kind == ControlKind::EditBox && focused->layout().multiLine &&
-          focused->layout().inputMode != 1)
+          focused->layout().inputMode != InputMode::ReadOnly)
         return false;
       if (IsDefaultButton(focused)) {
         Deliver(focused->layout().onEvent);

@@ -44,8 +44,8 @@ class Control {
   bool CreateOwnClass(const char* className, DWORD style, UINT classStyle);
   // Creates a system control (EDIT, BUTTON) and subclasses it with ControlProc.
   bool CreateSubclassed(const char* className, DWORD style, DWORD exStyle);
-  // Applies a border style (0 to 6) to the native window with SWP_FRAMECHANGED.
-  void ApplyBorderStyle(int borderStyle);
+  // Applies a border style to the native window with SWP_FRAMECHANGED.
+  void ApplyBorderStyle(ControlBorder border);
   // Creates the font from the layout's record (none: nullptr, meaning DEFAULT_GUI_FONT).
   HFONT CreateLayoutFont() const;
 
