@@ -37,8 +37,15 @@ constexpr ControlLayout EditBox(const char* name, int32_t left, int32_t top, int
           .textColour = colour, .backColour = 0xFFFFFF, .maxLength = 1, .onEvent = onChange};
 }
 
+// The skin the program wears: skin 16, taken by its number (not the default 5), and the aero
+// call, asked for with 1 and made because it is asked for.
+constexpr int32_t kSkinNumber = 16;
+constexpr bool kSkinNumberGiven = true;
+constexpr int32_t kAeroRequest = 1;
+constexpr bool kAeroOnlyIfRequested = true;
+
 void OnMainWindowCreated() {
-  InstallSkin(16, true, 1, true);
+  InstallSkin(kSkinNumber, kSkinNumberGiven, kAeroRequest, kAeroOnlyIfRequested);
   RegisterSamplingHotkeys();
 }
 
