@@ -25,6 +25,50 @@ Control& RequireControl(const WindowLayout& layout, const char* name) {
   return *control;
 }
 
+// Creates the controls in list order, each hidden; false at the first that fails.
+bool CreateControls(LoadedWindow& window) {
+  for (const ControlLayout& row : window.layout.controls) {
+    switch (row.kind) {
+      case ControlKind::Label: window.controls.push_back(MakeLabel(row, window)); break;
+      case ControlKind::EditBox: window.controls.push_back(MakeEditBox(row, window)); break;
+      case ControlKind::Button: window.controls.push_back(MakeButton(row, window)); break;
+      case ControlKind::Timer: window.controls.push_back(MakeTimer(row, window)); break;
+    }
+    if (!window.controls.back()->Create()) return false;
+  }
+  return true;
+}
+
+// List order is z-order: each control goes right below the one before it. Then the visible
+// controls show, timers never.
+void StackAndShowControls(const LoadedWindow& window) {
+  HWND above = HWND_TOP;
+  for (auto& control : window.controls) {
+    SetWindowPos(control->hwnd(), above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    above = control->hwnd();
+  }
+  for (auto& control : window.controls)
+    if (control->layout().visible && control->layout().kind != ControlKind::Timer)
+      ShowWindow(control->hwnd(), SW_SHOWNA);
+}
+
+// Undoes a load that failed half-way. A window that reached WM_NCCREATE forgets itself on its
+// way out (WM_NCDESTROY), so it may be gone already.
+void DiscardFailedLoad(LoadedWindow& window) {
+  const bool stillListed = std::any_of(LoadedWindows().begin(), LoadedWindows().end(),
+                                       [&](const auto& w) { return w.get() == &window; });
+  if (stillListed && window.hwnd) DestroyWindow(window.hwnd);
+  else if (stillListed) ForgetWindow(window);
+}
+
+int ShowCommand(StartPosition position) {
+  switch (position) {
+    case StartPosition::Minimized: return SW_SHOWMINIMIZED;
+    case StartPosition::Maximized: return SW_SHOWMAXIMIZED;
+    default: return SW_SHOW;
+  }
+}
+
 Text TakeRunDirectory() {
   char path[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -79,53 +123,24 @@ bool LoadWindow(const WindowLayout& layout, HWND parent, bool dialog) {
   DispatchWaitingMessages();
   SuppressEvents();
 
-  LoadedWindow& w = AddLoadedWindow(layout, parent);
+  LoadedWindow& window = AddLoadedWindow(layout, parent);
   HWND owner = parent;
   if (!owner && (dialog || !layout.shownInTaskbar)) owner = OwnerWindow();
-  bool created = CreateFrameWindow(w, owner) != nullptr;
-  for (size_t i = 0; created && i < layout.controls.size(); ++i) {
-    const ControlLayout& row = layout.controls[i];
-    switch (row.kind) {
-      case ControlKind::Label: w.controls.push_back(MakeLabel(row, w)); break;
-      case ControlKind::EditBox: w.controls.push_back(MakeEditBox(row, w)); break;
-      case ControlKind::Button: w.controls.push_back(MakeButton(row, w)); break;
-      case ControlKind::Timer: w.controls.push_back(MakeTimer(row, w)); break;
-    }
-    created = w.controls.back()->Create();
-  }
-  if (!created) {
-    // A window that reached WM_NCCREATE forgets itself on its way out (WM_NCDESTROY).
-    const bool stillListed = std::any_of(LoadedWindows().begin(), LoadedWindows().end(),
-                                         [&](const auto& p) { return p.get() == &w; });
-    if (stillListed && w.hwnd) DestroyWindow(w.hwnd);
-    else if (stillListed) ForgetWindow(w);
+  if (!CreateFrameWindow(window, owner) || !CreateControls(window)) {
+    DiscardFailedLoad(window);
     ResumeEvents();
     return false;
   }
-
-  // List order is z-order: each control goes right below the one before it.
-  HWND above = HWND_TOP;
-  for (auto& control : w.controls) {
-    SetWindowPos(control->hwnd(), above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    above = control->hwnd();
-  }
-  for (auto& control : w.controls)
-    if (control->layout().visible && control->layout().kind != ControlKind::Timer)
-      ShowWindow(control->hwnd(), SW_SHOWNA);
+  StackAndShowControls(window);
 
   DispatchWaitingMessages();
   ResumeEvents();
 
-  HWND hwnd = w.hwnd;
+  HWND hwnd = window.hwnd;
   Deliver(layout.onCreate);
   if (!FindLoaded(hwnd)) return true;  // the creation handler closed it
-  if (layout.visible) {
-    int show = SW_SHOW;
-    if (layout.startPosition == StartPosition::Minimized) show = SW_SHOWMINIMIZED;
-    else if (layout.startPosition == StartPosition::Maximized) show = SW_SHOWMAXIMIZED;
-    ShowWindow(hwnd, show);
-  }
-  if (dialog) RunModal(w);
+  if (layout.visible) ShowWindow(hwnd, ShowCommand(layout.startPosition));
+  if (dialog) RunModal(window);
   return true;
 }
 
