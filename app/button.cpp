@@ -1,4 +1,5 @@
 // The button kind: a push button whose BN_CLICKED raises the click event.
+#include "app/events.h"
 #include "app/handles.h"
 #include "app/loaded_window.h"
 
@@ -12,7 +13,8 @@ class Button final : public Control {
     static constexpr DWORD kHorizontal[] = {BS_LEFT, BS_CENTER, BS_RIGHT};
     static constexpr DWORD kVertical[] = {BS_TOP, BS_VCENTER, BS_BOTTOM};
     DWORD style = BS_MULTILINE | (layout_.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
-                  kHorizontal[layout_.horizontalAlign % 3] | kVertical[layout_.verticalAlign % 3];
+                  ByAlignment(kHorizontal, layout_.horizontalAlign) |
+                  ByAlignment(kVertical, layout_.verticalAlign);
     caption_ = layout_.text;
     if (!CreateSubclassed("BUTTON", style, 0)) return false;
     font_.reset(CreateLayoutFont());

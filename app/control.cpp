@@ -64,16 +64,16 @@ bool Control::CreateSubclassed(const char* className, DWORD style, DWORD exStyle
   return true;
 }
 
-void Control::ApplyBorderStyle(int borderStyle) {
+void Control::ApplyBorderStyle(ControlBorder border) {
   LONG exStyle = GetWindowLongA(hwnd_, GWL_EXSTYLE) &
                  ~(WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_STATICEDGE);
   LONG style = GetWindowLongA(hwnd_, GWL_STYLE) & ~WS_BORDER;
-  switch (borderStyle) {
-    case 1: exStyle |= WS_EX_CLIENTEDGE; break;
-    case 2: exStyle |= WS_EX_DLGMODALFRAME; break;
-    case 3: exStyle |= WS_EX_STATICEDGE; break;
-    case 4: exStyle |= WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME; break;
-    case 5: style |= WS_BORDER; break;
+  switch (border) {
+    case ControlBorder::Sunken: exStyle |= WS_EX_CLIENTEDGE; break;
+    case ControlBorder::Raised: exStyle |= WS_EX_DLGMODALFRAME; break;
+    case ControlBorder::ThinSunken: exStyle |= WS_EX_STATICEDGE; break;
+    case ControlBorder::Framed: exStyle |= WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME; break;
+    case ControlBorder::SingleLine: style |= WS_BORDER; break;
     default: break;
   }
   SetWindowLongA(hwnd_, GWL_EXSTYLE, exStyle);

@@ -2,6 +2,7 @@
 // the content-changed event raised once per change.
 #include <windowsx.h>
 
+#include "app/events.h"
 #include "app/handles.h"
 #include "app/loaded_window.h"
 
@@ -13,19 +14,20 @@ class EditBox final : public Control {
 
   bool Create() override {
     static constexpr DWORD kAlign[] = {ES_LEFT, ES_CENTER, ES_RIGHT};
-    DWORD style = kAlign[layout_.horizontalAlign % 3];
+    DWORD style = ByAlignment(kAlign, layout_.horizontalAlign);
     if (!layout_.hideSelection) style |= ES_NOHIDESEL;
     if (layout_.multiLine) {
       style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-      if (layout_.scrollBars == 1 || layout_.scrollBars == 3) style |= ES_AUTOHSCROLL | WS_HSCROLL;
-      if (layout_.scrollBars == 2 || layout_.scrollBars == 3) style |= WS_VSCROLL;
+      const ScrollBars bars = layout_.scrollBars;
+      if (bars == ScrollBars::Horizontal || bars == ScrollBars::Both) style |= ES_AUTOHSCROLL | WS_HSCROLL;
+      if (bars == ScrollBars::Vertical || bars == ScrollBars::Both) style |= WS_VSCROLL;
     } else {
       style |= ES_AUTOHSCROLL;
     }
-    if (layout_.inputMode == 1) style |= ES_READONLY;
-    if (layout_.inputMode == 2) style |= ES_PASSWORD;
-    if (layout_.letterCase == 1) style |= ES_LOWERCASE;
-    if (layout_.letterCase == 2) style |= ES_UPPERCASE;
+    if (layout_.inputMode == InputMode::ReadOnly) style |= ES_READONLY;
+    if (layout_.inputMode == InputMode::Password) style |= ES_PASSWORD;
+    if (layout_.letterCase == LetterCase::Lower) style |= ES_LOWERCASE;
+    if (layout_.letterCase == LetterCase::Upper) style |= ES_UPPERCASE;
     if (!CreateSubclassed("EDIT", style, 0)) return false;
     brush_.reset(CreateSolidBrush(ResolveColour(layout_.backColour)));
 
@@ -39,7 +41,7 @@ class EditBox final : public Control {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     SendMessageA(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(layout_.maxLength), 0);
-    if (layout_.inputMode == 2)
+    if (layout_.inputMode == InputMode::Password)
       SendMessageA(hwnd_, EM_SETPASSWORDCHAR, static_cast<BYTE>(layout_.passwordChar), 0);
     SendMessageA(hwnd_, EM_SETSEL, layout_.selectionStart,
                  layout_.selectionStart + layout_.selectionLength);

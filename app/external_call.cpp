@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/handles.h"
 
 extern "C" int CallStdcallChecked(FARPROC entry, const uint32_t* args, uint32_t count,
                                   uint32_t* result);
 
 namespace {
 
-std::vector<HMODULE>& Loaded() {
-  static std::vector<HMODULE> modules;
+std::vector<OwnedLibrary>& Loaded() {
+  static std::vector<OwnedLibrary> modules;
   return modules;
 }
 
@@ -37,13 +38,13 @@ HMODULE LoadExternalLibrary(const char* library) {
 }
 
 void Bind(ExternalEntry& entry) {
-  HMODULE module = LoadExternalLibrary(entry.library);
-  FARPROC address = module ? GetProcAddress(module, entry.name) : nullptr;
+  OwnedLibrary module(LoadExternalLibrary(entry.library));
+  FARPROC address = module.get() ? GetProcAddress(module.get(), entry.name) : nullptr;
   if (!address) {
-    if (module) FreeLibrary(module);
+    module.reset();  // FatalError ends the process without leaving this scope
     FatalError(Text("无法找到指定DLL库文件“") + entry.library + "”中的输出命令“" + entry.name + "”", 0);
   }
-  Loaded().push_back(module);
+  Loaded().push_back(std::move(module));
   entry.address = address;
 }
 
@@ -58,7 +59,4 @@ uint32_t CallExternal(ExternalEntry& entry, std::initializer_list<uint32_t> argu
   return result;
 }
 
-void FreeExternalLibraries() {
-  for (HMODULE module : Loaded()) FreeLibrary(module);
-  Loaded().clear();
-}
+void FreeExternalLibraries() { Loaded().clear(); }

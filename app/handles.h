@@ -1,4 +1,5 @@
-// Owners for the GDI and USER objects the frame creates: each frees its object exactly once.
+// Owners for the GDI, USER and kernel objects the program creates: each frees its object exactly
+// once.
 #pragma once
 
 #include <windows.h>
@@ -32,6 +33,14 @@ class Owned {
 using OwnedFont = Owned<HFONT, DeleteObject>;
 using OwnedBrush = Owned<HBRUSH, DeleteObject>;
 using OwnedIcon = Owned<HICON, DestroyIcon>;
+using OwnedLibrary = Owned<HMODULE, FreeLibrary>;
+
+// A kernel object such as a file or a snapshot. The calls that open those report failure as
+// INVALID_HANDLE_VALUE rather than null: the owner holds that value as it is and never closes it.
+inline void CloseKernelHandle(HANDLE handle) {
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+}
+using OwnedHandle = Owned<HANDLE, CloseKernelHandle>;
 
 // A device context taken with GetDC or GetWindowDC, given back on scope exit.
 class WindowDC {

@@ -1,10 +1,11 @@
-// Keys the frame handles itself (Tab, Shift+Tab, Esc, Enter), the keyboard focus a window
-// gives back on activation, and the modal run of a window loaded in dialog mode.
+// Keys the frame handles itself (Tab, Shift+Tab, Esc, Enter) and the keyboard focus a window
+// gives back on activation.
 #include "app/keyboard.h"
 
 #include <algorithm>
 
-#include "app/loaded_window.h"
+#include "app/events.h"
+#include "app/window_registry.h"
 
 std::vector<size_t> SortTabOrder(std::span<const TabCandidate> controls) {
   std::vector<size_t> order;
@@ -72,7 +73,7 @@ bool ApplyKeyboardRules(const MSG& message) {
       if (shift) return false;
       Control* focused = window->FindByHandle(GetFocus());
       if (focused && focused->layout().kind == ControlKind::EditBox && focused->layout().multiLine &&
-          focused->layout().inputMode != 1)
+          focused->layout().inputMode != InputMode::ReadOnly)
         return false;
       if (IsDefaultButton(focused)) {
         Deliver(focused->layout().onEvent);
@@ -107,69 +108,4 @@ void RestoreFocus(LoadedWindow& window) {
   }
   const std::vector<Control*> order = TabOrder(window);
   if (!order.empty()) SetFocus(order.front()->hwnd());
-}
-
-bool RedirectActivationToModal(LoadedWindow& window) {
-  LoadedWindow* modal = CurrentModalWindow();
-  if (!modal || modal == &window || window.parent || IsWindowEnabled(window.hwnd) ||
-      !IsWindowVisible(modal->hwnd))
-    return false;
-  // A click on the disabled window may come while another program is in front, where merely
-  // activating the modal window would leave it behind that program.
-  SetForegroundWindow(modal->hwnd);
-  return true;
-}
-
-void GiveBackDisabledWindows(LoadedWindow& window) {
-  for (auto& [hwnd, enabled] : window.disabledWindows)
-    if (IsWindow(hwnd)) EnableWindow(hwnd, enabled);
-  window.disabledWindows.clear();
-}
-
-namespace {
-
-// Sees each window of this thread as its destruction begins, whatever destroys it (closing,
-// DestroyWindow from a handler, the end of its owner), before the platform hides it: once a
-// modal window is hidden the platform activates the next window that can take it, and the
-// windows the modal window disabled must be enabled by then, or another program's window is
-// activated in their place. The platform's dialog manager enables the owner before it hides the
-// dialog for the same reason.
-LRESULT CALLBACK GiveBackBeforeDestruction(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_DESTROYWND) {
-    LoadedWindow* window = FindLoaded(reinterpret_cast<HWND>(wParam));
-    if (window && window->modal) GiveBackDisabledWindows(*window);
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-}  // namespace
-
-void RunModal(LoadedWindow& window) {
-  HHOOK hook = SetWindowsHookExA(WH_CBT, GiveBackBeforeDestruction, nullptr, GetCurrentThreadId());
-  window.modal = true;
-  for (auto& other : LoadedWindows()) {
-    if (other.get() == &window || other->parent) continue;
-    window.disabledWindows.emplace_back(other->hwnd, IsWindowEnabled(other->hwnd));
-    EnableWindow(other->hwnd, FALSE);
-  }
-  HWND hwnd = window.hwnd;
-  if (FindLoaded(hwnd)) {
-    LoadedWindow* previous = CurrentModalWindow();
-    SetCurrentModalWindow(&window);
-    MSG message;
-    while (FindLoaded(hwnd)) {
-      const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-      if (got == 0) {
-        // The main loop must see the quit as well.
-        PostQuitMessage(static_cast<int>(message.wParam));
-        break;
-      }
-      if (got < 0) break;
-      DispatchOne(message);
-    }
-    SetCurrentModalWindow(previous);
-  }
-  // The run ended with the window still there (WM_QUIT): it gives the windows back all the same.
-  if (LoadedWindow* still = FindLoaded(hwnd)) GiveBackDisabledWindows(*still);
-  if (hook) UnhookWindowsHookEx(hook);
 }

@@ -1,4 +1,5 @@
 // The label kind: a caption painted in its own font and colour, and the feedback event.
+#include "app/events.h"
 #include "app/handles.h"
 #include "app/loaded_window.h"
 
@@ -54,9 +55,9 @@ class Label final : public Control {
     SetTextColor(dc, layout_.textColour);
     static constexpr UINT kHorizontal[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
     static constexpr UINT kVertical[] = {DT_TOP, DT_VCENTER, DT_BOTTOM};
-    UINT format = DT_NOCLIP | kHorizontal[layout_.horizontalAlign % 3];
+    UINT format = DT_NOCLIP | ByAlignment(kHorizontal, layout_.horizontalAlign);
     if (layout_.wordWrap) format |= DT_WORDBREAK | DT_VCENTER;
-    else format |= DT_SINGLELINE | kVertical[layout_.verticalAlign % 3];
+    else format |= DT_SINGLELINE | ByAlignment(kVertical, layout_.verticalAlign);
     DrawTextA(dc, caption_.c_str(), -1, &client, format);
   }
 

@@ -1,4 +1,4 @@
-// The frame's inside: a window that exists at run time, its controls, and event delivery.
+// The frame's inside: a window that exists at run time and its controls.
 #pragma once
 
 #include <windows.h>
@@ -44,8 +44,8 @@ class Control {
   bool CreateOwnClass(const char* className, DWORD style, UINT classStyle);
   // Creates a system control (EDIT, BUTTON) and subclasses it with ControlProc.
   bool CreateSubclassed(const char* className, DWORD style, DWORD exStyle);
-  // Applies a border style (0 to 6) to the native window with SWP_FRAMECHANGED.
-  void ApplyBorderStyle(int borderStyle);
+  // Applies a border style to the native window with SWP_FRAMECHANGED.
+  void ApplyBorderStyle(ControlBorder border);
   // Creates the font from the layout's record (none: nullptr, meaning DEFAULT_GUI_FONT).
   HFONT CreateLayoutFont() const;
 
@@ -65,8 +65,17 @@ std::unique_ptr<Control> MakeTimer(const ControlLayout&, LoadedWindow&);
 struct LoadedWindow {
   explicit LoadedWindow(const WindowLayout& l) : layout(l) {}
 
-  Control* Find(const char* name) const;
-  Control* FindByHandle(HWND control) const;
+  // The control of this name, or of this native window; nullptr when there is none.
+  Control* Find(const char* name) const {
+    for (auto& control : controls)
+      if (lstrcmpA(control->layout().name, name) == 0) return control.get();
+    return nullptr;
+  }
+  Control* FindByHandle(HWND control) const {
+    for (auto& c : controls)
+      if (c->hwnd() == control) return c.get();
+    return nullptr;
+  }
 
   const WindowLayout& layout;
   HWND hwnd = nullptr;
@@ -78,38 +87,3 @@ struct LoadedWindow {
   std::vector<std::pair<HWND, BOOL>> disabledWindows;  // window, enabled state before
   HWND savedFocus = nullptr;
 };
-
-// Event delivery: nothing reaches a handler while the suppression counter is above 0.
-void Deliver(EventHandler handler);
-void DeliverFeedback(FeedbackHandler handler, int32_t first, int32_t second);
-
-// Replaces the system colour marker by the face colour of this moment.
-COLORREF ResolveColour(COLORREF colour);
-
-// The loaded window whose native window this is, or nullptr.
-LoadedWindow* FindLoaded(HWND window);
-const std::vector<std::unique_ptr<LoadedWindow>>& LoadedWindows();
-LoadedWindow* CurrentModalWindow();
-void SetCurrentModalWindow(LoadedWindow* window);
-
-// Closing (WM_CLOSE) and the end of a window (WM_NCDESTROY), in frame.cpp.
-void CloseWindow(LoadedWindow& window);
-void ForgetWindow(LoadedWindow& window);
-
-// The frame window class, in window_frame.cpp.
-HWND CreateFrameWindow(LoadedWindow& window, HWND owner);
-void DestroyFrameIcons();
-
-// Keyboard, focus and the modal run, in keyboard.cpp.
-bool ApplyKeyboardRules(const MSG& message);
-void SaveFocus(LoadedWindow& window);
-void RestoreFocus(LoadedWindow& window);
-bool RedirectActivationToModal(LoadedWindow& window);
-// Runs a modal window until it is destroyed or WM_QUIT comes; the windows it disabled are
-// enabled again however the run ends, as the window's destruction begins.
-void RunModal(LoadedWindow& window);
-// Enables again, with their recorded states, the windows a modal window disabled (once).
-void GiveBackDisabledWindows(LoadedWindow& window);
-
-// One message of any loop: keyboard rules first, then translation and dispatch.
-void DispatchOne(const MSG& message);

@@ -1,5 +1,6 @@
 // The timer kind: a hidden child window that owns platform timer 1000 and raises the timer
 // event on every WM_TIMER.
+#include "app/events.h"
 #include "app/loaded_window.h"
 
 namespace {

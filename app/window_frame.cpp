@@ -1,9 +1,13 @@
 // The frame window class: styles from the layout's settings, placement, icons and painting.
+#include "app/window_frame.h"
+
 #include <map>
 #include <string>
 
 #include "app/handles.h"
+#include "app/keyboard.h"
 #include "app/loaded_window.h"
+#include "app/message_loop.h"
 
 namespace {
 
@@ -75,7 +79,9 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       if (RouteToControl(*window, message, wParam, lParam, result)) return result;
       break;
     case WM_CLOSE:
-      CloseWindow(*window);
+      // No close-request handler is bound anywhere, so closing always goes on. A modal window
+      // gives back the windows it disabled as its destruction begins (RunModal).
+      DestroyWindow(hwnd);
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) SaveFocus(*window);
@@ -120,23 +126,27 @@ struct FrameStyle {
 
 FrameStyle ComputeFrameStyle(const WindowLayout& layout, bool hasParent) {
   FrameStyle s{WS_CLIPCHILDREN, 0};
-  const int border = layout.borderStyle;
-  if (border != 0) {
+  const WindowBorder border = layout.borderStyle;
+  if (border != WindowBorder::None) {
     if (layout.title[0] != '\0' || layout.controlBox) {
       s.style |= WS_CAPTION;
       if (layout.controlBox) s.style |= WS_SYSMENU;
     }
     s.style |= WS_DLGFRAME;
-    if (border == 1 || border == 3 || border == 5) s.style |= WS_THICKFRAME;
-    if (border == 3 || border == 4) s.exStyle |= WS_EX_TOOLWINDOW;
-    if (border == 5 || border == 6) s.exStyle |= WS_EX_CLIENTEDGE;
+    if (border == WindowBorder::Sizable || border == WindowBorder::SizableToolWindow ||
+        border == WindowBorder::SizableClientEdge)
+      s.style |= WS_THICKFRAME;
+    if (border == WindowBorder::SizableToolWindow || border == WindowBorder::FixedToolWindow)
+      s.exStyle |= WS_EX_TOOLWINDOW;
+    if (border == WindowBorder::SizableClientEdge || border == WindowBorder::FixedClientEdge)
+      s.exStyle |= WS_EX_CLIENTEDGE;
   }
   if (layout.maximizeButton) s.style |= WS_MAXIMIZEBOX;
   if (layout.minimizeButton) s.style |= WS_MINIMIZEBOX;
   if (hasParent) s.style |= WS_POPUP;
   const bool sizable = (s.style & WS_THICKFRAME) != 0;
-  if (layout.startPosition == 2) s.style |= WS_MINIMIZE;
-  if (layout.startPosition == 3 && sizable) s.style |= WS_MAXIMIZE;
+  if (layout.startPosition == StartPosition::Minimized) s.style |= WS_MINIMIZE;
+  if (layout.startPosition == StartPosition::Maximized && sizable) s.style |= WS_MAXIMIZE;
   return s;
 }
 
@@ -147,7 +157,7 @@ HWND CreateFrameWindow(LoadedWindow& window, HWND owner) {
   const WindowLayout& layout = window.layout;
   const FrameStyle s = ComputeFrameStyle(layout, window.parent != nullptr);
   int left = layout.left, top = layout.top;
-  if (layout.startPosition == 1) {
+  if (layout.startPosition == StartPosition::Centred) {
     left = (GetSystemMetrics(SM_CXSCREEN) - layout.width) / 2;
     top = (GetSystemMetrics(SM_CYSCREEN) - layout.height) / 2;
   }

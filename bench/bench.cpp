@@ -570,11 +570,9 @@ void MeasureOverABlockedWindow() {
 void RunInProcess();
 
 const WindowLayout kBenchWindow{
-    .title = "Vantrel bench", .borderStyle = 0, .controlBox = false, .maximizeButton = false,
-    .minimizeButton = false, .startPosition = 0, .movable = false, .icon = nullptr,
-    .backColour = kSystemFaceColour, .escCloses = false, .enterMovesFocus = false,
-    .shownInTaskbar = false, .alwaysOnTop = false, .visible = false,
-    .left = 0, .top = 0, .width = 10, .height = 10, .controls = {}, .onCreate = RunInProcess,
+    .title = "Vantrel bench", .borderStyle = WindowBorder::None, .controlBox = false,
+    .startPosition = StartPosition::StoredPlace, .movable = false, .escCloses = false,
+    .shownInTaskbar = false, .visible = false, .width = 10, .height = 10, .onCreate = RunInProcess,
 };
 
 // Under tools/bench's request count only the requests are counted; otherwise everything else.

@@ -25,7 +25,7 @@ constexpr ControlLayout Label(const char* name, int32_t left, int32_t top, int32
                               COLORREF colour, FeedbackHandler onFeedback = nullptr) {
   return {.name = name, .kind = ControlKind::Label, .left = left, .top = top, .width = width,
           .height = height, .text = caption, .font = font, .textColour = colour,
-          .verticalAlign = 1, .onFeedback = onFeedback};
+          .verticalAlign = VerticalAlign::Centre, .onFeedback = onFeedback};
 }
 
 // Every edit box of the window: sunken, white, one typed character, single line, tab stop.
@@ -33,19 +33,26 @@ constexpr ControlLayout EditBox(const char* name, int32_t left, int32_t top, int
                                 int32_t height, const LOGFONTA* font, COLORREF colour,
                                 EventHandler onChange = nullptr) {
   return {.name = name, .kind = ControlKind::EditBox, .left = left, .top = top, .width = width,
-          .height = height, .tabStop = true, .borderStyle = 1, .font = font,
+          .height = height, .tabStop = true, .borderStyle = ControlBorder::Sunken, .font = font,
           .textColour = colour, .backColour = 0xFFFFFF, .maxLength = 1, .onEvent = onChange};
 }
 
+// The skin the program wears: skin 16, taken by its number (not the default 5), and the aero
+// call, asked for with 1 and made because it is asked for.
+constexpr int32_t kSkinNumber = 16;
+constexpr bool kSkinNumberGiven = true;
+constexpr int32_t kAeroRequest = 1;
+constexpr bool kAeroOnlyIfRequested = true;
+
 void OnMainWindowCreated() {
-  InstallSkin(16, true, 1, true);
+  InstallSkin(kSkinNumber, kSkinNumberGiven, kAeroRequest, kAeroOnlyIfRequested);
   RegisterSamplingHotkeys();
 }
 
 constexpr ControlLayout kControls[] = {
     {.name = kContactButton, .kind = ControlKind::Button, .left = 0, .top = 0, .width = 72,
-     .height = 16, .tabStop = true, .text = "联系作者", .horizontalAlign = 1, .verticalAlign = 1,
-     .onEvent = OnContactButtonClick},
+     .height = 16, .tabStop = true, .text = "联系作者", .horizontalAlign = HorizontalAlign::Centre,
+     .verticalAlign = VerticalAlign::Centre, .onEvent = OnContactButtonClick},
     Label(kProcessCaption, 159, 216, 72, 24, "进程名", &kFontA, 0x0060C0),
     EditBox(kProcessBox, 0, 217, 143, 24, &kFontB, 0x000000),
     Label(kHotkeyHint, 16, 13, 208, 35, "F1 开始获取窗口数据      F2 停止", &kFontC, 0x0000FF),
@@ -71,19 +78,8 @@ constexpr ControlLayout kControls[] = {
 
 const WindowLayout kMainWindow{
     .title = "Vantrel助手 ",
-    .borderStyle = 2,
-    .controlBox = true,
-    .maximizeButton = false,
     .minimizeButton = true,
-    .startPosition = 1,
-    .movable = true,
     .icon = "DEFAULT_ICON",
-    .backColour = kSystemFaceColour,
-    .escCloses = true,
-    .enterMovesFocus = false,
-    .shownInTaskbar = true,
-    .alwaysOnTop = false,
-    .visible = true,
     .left = 50, .top = 50, .width = 240, .height = 404,
     .controls = kControls,
     .onCreate = OnMainWindowCreated,

@@ -6,16 +6,19 @@
 
 #include <cstring>
 
+#include "app/handles.h"
+
 int32_t SnapshotProcesses(std::vector<ProcessRecord>& list) {
   std::vector<ProcessRecord> fresh;
   // Only process entries are read, so the snapshot asks for nothing else: heap, module and
   // thread lists would triple its cost, and a module list can be refused outright.
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot != INVALID_HANDLE_VALUE) {
+  const OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (snapshot.get() != INVALID_HANDLE_VALUE) {
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     ProcessRecord record{};
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    for (BOOL more = Process32First(snapshot.get(), &entry); more;
+         more = Process32Next(snapshot.get(), &entry)) {
       record.dwSize = entry.dwSize;
       record.cntUsage = entry.cntUsage;
       record.th32ProcessID = entry.th32ProcessID;
@@ -28,7 +31,6 @@ int32_t SnapshotProcesses(std::vector<ProcessRecord>& list) {
       std::memcpy(record.szExeFile, entry.szExeFile, sizeof record.szExeFile);
       if (record.th32ProcessID != 0) fresh.push_back(record);
     }
-    CloseHandle(snapshot);
   }
   list = std::move(fresh);
   return static_cast<int32_t>(list.size());

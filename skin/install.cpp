@@ -6,6 +6,7 @@
 
 #include "app/external_call.h"
 #include "app/frame.h"
+#include "app/handles.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ ExternalEntry aeroEntry{"SkinH_EL.dll", "SkinH_SetAero"};
 // leaves what was written. Windows refuses a create-always open of an existing hidden file unless
 // the open asks for the hidden attribute as well, so a file kept hidden passes it.
 void WriteWholeFile(const Text& path, ByteArray data, DWORD attributes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  const OwnedHandle file(
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
-  WriteFile(file, data.bytes, data.count, &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.get(), data.bytes, data.count, &written, nullptr);
 }
 
 Text TempDirectory() {

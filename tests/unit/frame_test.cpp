@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/loaded_window.h"
+#include "app/message_loop.h"
 #include "tests/desktop.h"
 #include "tests/thread_window.h"
 
@@ -27,7 +27,8 @@ void CountTick() {
 
 constexpr ControlLayout kControls[] = {
     {.name = "box", .kind = ControlKind::EditBox, .left = 0, .top = 0, .width = 100, .height = 24,
-     .tabStop = true, .borderStyle = 1, .backColour = 0xFFFFFF, .maxLength = 1, .onEvent = CountChange},
+     .tabStop = true, .borderStyle = ControlBorder::Sunken, .backColour = 0xFFFFFF, .maxLength = 1,
+     .onEvent = CountChange},
     {.name = "clock", .kind = ControlKind::Timer, .left = 0, .top = 30, .width = 10, .height = 10,
      .onEvent = CountTick},
     {.name = "button", .kind = ControlKind::Button, .left = 110, .top = 0, .width = 60, .height = 24,
@@ -35,11 +36,7 @@ constexpr ControlLayout kControls[] = {
 };
 
 constexpr WindowLayout kWindow{
-    .title = "frame test", .borderStyle = 2, .controlBox = true, .maximizeButton = false,
-    .minimizeButton = false, .startPosition = 1, .movable = true, .icon = nullptr,
-    .backColour = kSystemFaceColour, .escCloses = true, .enterMovesFocus = false,
-    .shownInTaskbar = true, .alwaysOnTop = false, .visible = true,
-    .left = 0, .top = 0, .width = 200, .height = 120, .controls = kControls,
+    .title = "frame test", .width = 200, .height = 120, .controls = kControls,
 };
 
 // What the creation handler saw of its window.
@@ -55,11 +52,7 @@ void RecordCreation() {
 }
 
 const WindowLayout kCreatedWindow{
-    .title = "creation test", .borderStyle = 2, .controlBox = true, .maximizeButton = false,
-    .minimizeButton = false, .startPosition = 1, .movable = true, .icon = nullptr,
-    .backColour = kSystemFaceColour, .escCloses = true, .enterMovesFocus = false,
-    .shownInTaskbar = true, .alwaysOnTop = false, .visible = true,
-    .left = 0, .top = 0, .width = 200, .height = 120, .controls = kControls, .onCreate = RecordCreation,
+    .title = "creation test", .width = 200, .height = 120, .controls = kControls, .onCreate = RecordCreation,
 };
 
 // Dispatches this thread's messages as the frame's loops do until the condition holds or the
@@ -207,11 +200,7 @@ constexpr ControlLayout kModalControls[] = {
 };
 
 const WindowLayout kModalWindow{
-    .title = "modal test", .borderStyle = 2, .controlBox = true, .maximizeButton = false,
-    .minimizeButton = false, .startPosition = 1, .movable = true, .icon = nullptr,
-    .backColour = kSystemFaceColour, .escCloses = true, .enterMovesFocus = false,
-    .shownInTaskbar = true, .alwaysOnTop = false, .visible = true,
-    .left = 0, .top = 0, .width = 160, .height = 80, .controls = kModalControls,
+    .title = "modal test", .width = 160, .height = 80, .controls = kModalControls,
 };
 
 // However the modal run ends, the window it disabled is enabled again before the modal window

@@ -8,7 +8,7 @@
 
 #include "app/frame.h"
 #include "app/keyboard.h"
-#include "app/loaded_window.h"
+#include "app/window_registry.h"
 #include "inspector/key_code.h"
 
 namespace {
@@ -62,7 +62,8 @@ TEST(SortTabOrder, KeepsEligibleControlsByIndexWithEqualIndexesFromTheEnd) {
 
 constexpr ControlLayout Box(const char* name, int32_t top, int32_t tabIndex) {
   return {.name = name, .kind = ControlKind::EditBox, .left = 0, .top = top, .width = 100, .height = 20,
-          .tabStop = true, .tabIndex = tabIndex, .borderStyle = 1, .backColour = 0xFFFFFF};
+          .tabStop = true, .tabIndex = tabIndex, .borderStyle = ControlBorder::Sunken,
+          .backColour = 0xFFFFFF};
 }
 
 // The tab order of this window is button, second, first: index 0 from the end of the list,
@@ -82,11 +83,8 @@ constexpr ControlLayout kControls[] = {
 };
 
 constexpr WindowLayout Layout(bool escCloses) {
-  return {.title = "keyboard test", .borderStyle = 2, .controlBox = true, .maximizeButton = false,
-          .minimizeButton = false, .startPosition = 1, .movable = true, .icon = nullptr,
-          .backColour = kSystemFaceColour, .escCloses = escCloses, .enterMovesFocus = false,
-          .shownInTaskbar = true, .alwaysOnTop = false, .visible = true,
-          .left = 0, .top = 0, .width = 200, .height = 220, .controls = kControls};
+  return {.title = "keyboard test", .escCloses = escCloses, .width = 200, .height = 220,
+          .controls = kControls};
 }
 constexpr WindowLayout kWindow = Layout(true);
 constexpr WindowLayout kKeepOnEscWindow = Layout(false);
