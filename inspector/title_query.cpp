@@ -8,6 +8,8 @@
 #include <new>
 #include <utility>
 
+#include "app/handles.h"
+
 namespace {
 
 // One question and its answer, shared by the asking thread and the helper. Each lets go of it
@@ -112,9 +114,9 @@ bool WaitForAnswer(const Question& question, HANDLE answer) {
 bool Start(Helper& helper) {
   if (!helper.answer) helper.answer = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   if (!helper.answer) return false;
-  HANDLE thread = CreateThread(nullptr, 64 * 1024, HelperMain, &helper, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-  if (!thread) return false;
-  CloseHandle(thread);
+  // Nobody waits for a helper: its thread handle goes at once, and the thread runs on.
+  const OwnedHandle thread(CreateThread(nullptr, 64 * 1024, HelperMain, &helper, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+  if (!thread.get()) return false;
   helper.running = true;
   return true;
 }
