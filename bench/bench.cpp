@@ -20,6 +20,7 @@
 #include "inspector/hotkeys.h"
 #include "inspector/inspection.h"
 #include "inspector/main_window.h"
+#include "inspector/main_window_rows.h"
 #include "inspector/process_name.h"
 #include "inspector/title_query.h"
 #include "tools/main_window_search.h"
@@ -822,9 +823,9 @@ void MeasureTheProgram(const std::string& directory) {
     std::printf("  cpu: counting ends\n");
     PressKey(VK_F2);
     HWND handleBox = nullptr;
-    int position = 0;
+    size_t position = 0;
     for (HWND c = GetWindow(main, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-      if (position++ == 16) handleBox = c;
+      if (position++ == MainControlPosition(main_controls::kHandleBox)) handleBox = c;
     char shown[32] = {};
     DWORD_PTR copied = 0;
     SendMessageTimeoutA(handleBox, WM_GETTEXT, sizeof shown, reinterpret_cast<LPARAM>(shown), SMTO_ABORTIFHUNG, 2000, &copied);

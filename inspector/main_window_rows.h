@@ -1,6 +1,11 @@
 // The main window's controls, row by row in list order (the first row lies on top), as constant
-// data in a header of their own, so that programs besides the tool can read them.
+// data: the program builds the window from these rows, and the tests and the benchmark, which
+// look at the window from another process, find a control's list position here by its name.
 #pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <string_view>
 
 #include "contact/contact_window.h"
 #include "inspector/hotkeys.h"
@@ -63,3 +68,16 @@ inline constexpr ControlLayout kControls[] = {
 };
 
 }  // namespace main_window_rows
+
+// Not constexpr: a position asked for a name without a row stops the build here.
+void TheMainWindowHasNoControlOfThatName();
+
+// The list position (0 on top) of the main window's control of that name. Evaluated by the
+// build only, so that a program using it links none of the rows' handlers and cannot outlive a
+// change of the rows.
+consteval size_t MainControlPosition(std::string_view name) {
+  for (size_t i = 0; i < std::size(main_window_rows::kControls); ++i)
+    if (name == main_window_rows::kControls[i].name) return i;
+  TheMainWindowHasNoControlOfThatName();
+  return 0;
+}

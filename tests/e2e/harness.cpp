@@ -174,10 +174,17 @@ RECT WindowRect(HWND window) {
   return r;
 }
 
-HWND MainControl(HWND main, size_t position) {
+HWND MainControl(HWND main, MainControlName control) {
   const std::vector<HWND> children = Children(main);
-  return position < children.size() ? children[position] : nullptr;
+  return control.position < children.size() ? children[control.position] : nullptr;
 }
+
+bool FocusReaches(HWND main, MainControlName control) {
+  HWND target = MainControl(main, control);
+  return target && WaitUntil([&] { return FocusOf(main) == target; });
+}
+
+HWND ContactWindow(const Tool& tool) { return FindProcessWindow(tool.process.id(), "", "VantrelFrame"); }
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "inspector/main_window_rows.h"
 #include "tests/desktop.h"
 
 namespace e2e {
@@ -83,8 +84,22 @@ std::vector<HWND> Children(HWND parent);  // direct children, top of the z-order
 RECT ClientRectOnScreen(HWND window);
 RECT WindowRect(HWND window);
 
-// The main window's child control at list position (0-based z-order position).
-HWND MainControl(HWND main, size_t position);
+// A control of the main window, named as the program names it (main_controls in
+// inspector/main_window.h). The build turns the name into the control's list position in the
+// rows the program builds the window from, and refuses a name without a row.
+struct MainControlName {
+  consteval MainControlName(const char* name) : position(MainControlPosition(name)) {}
+  size_t position;  // among the window's children, 0 on top of the z-order
+};
+
+// The main window's control of that name.
+HWND MainControl(HWND main, MainControlName control);
+
+// Whether the keyboard focus reaches that control of the main window within the deadline.
+bool FocusReaches(HWND main, MainControlName control);
+
+// The contact window: the program's only visible frame with an empty title.
+HWND ContactWindow(const Tool& tool);
 
 // Input, as a user gives it. The modifiers are held down until the key has been pressed; see
 // harness.cpp for why a modifier is first seen to stay down.

@@ -9,26 +9,15 @@
 namespace {
 
 using namespace e2e;
-
-// List positions of the main window's controls.
-constexpr size_t kContactButton = 0, kProcessBox = 2, kYBox = 5, kXBox = 13, kTitleBox = 14,
-                 kClassBox = 15, kHandleBox = 16, kKeyCodeLabel = 17, kKeyCodeBox = 18;
+using namespace main_controls;
 
 // All tab indexes are equal, so the order runs from the end of the list to its start.
-constexpr size_t kTabOrder[] = {kKeyCodeBox, kHandleBox, kClassBox, kTitleBox,
-                                kXBox,       kYBox,      kProcessBox, kContactButton};
-
-bool FocusReaches(HWND main, size_t position) {
-  HWND target = MainControl(main, position);
-  return target && WaitUntil([&] { return FocusOf(main) == target; });
-}
+constexpr MainControlName kTabOrder[] = {kKeyCodeBox, kHandleBox,  kClassBox,   kTitleBox,
+                                         kCursorXBox, kCursorYBox, kProcessBox, kContactButton};
 
 bool CaptionReads(HWND main, const std::string& text) {
   return WaitUntil([&] { return WindowText(MainControl(main, kKeyCodeLabel)) == text; });
 }
-
-// The contact window: the program's only visible frame with an empty title.
-HWND ContactWindow(const Tool& tool) { return FindProcessWindow(tool.process.id(), "", "VantrelFrame"); }
 
 // Wine reports itself through an export of ntdll that Windows does not have.
 bool RunningUnderWine() {
@@ -138,7 +127,7 @@ TEST_F(MainKeys, KeyCodeShowsTheSignedFirstByteOfTheBox) {
 
 TEST(MainWindowKeys, EscClosesTheWindowWhicheverControlHasTheFocus) {
   for (size_t tabs : {0u, 1u, 6u, 7u}) {
-    SCOPED_TRACE(::testing::Message() << "focus on list position " << kTabOrder[tabs]);
+    SCOPED_TRACE(::testing::Message() << "focus on list position " << kTabOrder[tabs].position);
     Tool tool = StartTool();
     ASSERT_TRUE(tool.main);
     ASSERT_TRUE(BringToFront(tool.main));

@@ -12,10 +12,7 @@
 namespace {
 
 using namespace e2e;
-
-// The boxes' places in the main window's list of children.
-constexpr size_t kHandleBox = 16, kClassBox = 15, kTitleBox = 14, kXBox = 13, kYBox = 5, kProcessBox = 2,
-                 kKeyCodeBox = 18;
+using namespace main_controls;
 
 // How long a check that nothing changes keeps looking.
 constexpr Duration kObservation = 500;
@@ -47,8 +44,8 @@ std::ostream& operator<<(std::ostream& out, const Boxes& b) {
 
 Boxes ReadBoxes(HWND main) {
   return {WindowText(MainControl(main, kHandleBox)), WindowText(MainControl(main, kClassBox)),
-          WindowText(MainControl(main, kTitleBox)),  WindowText(MainControl(main, kXBox)),
-          WindowText(MainControl(main, kYBox)),      WindowText(MainControl(main, kProcessBox))};
+          WindowText(MainControl(main, kTitleBox)),  WindowText(MainControl(main, kCursorXBox)),
+          WindowText(MainControl(main, kCursorYBox)), WindowText(MainControl(main, kProcessBox))};
 }
 
 std::string Decimal(HWND window) {
