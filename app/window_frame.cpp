@@ -2,12 +2,11 @@
 #include <map>
 #include <string>
 
+#include "app/frame_class.h"
 #include "app/handles.h"
 #include "app/loaded_window.h"
 
 namespace {
-
-const char kFrameClass[] = "VantrelFrame";
 
 struct FrameIcons {
   OwnedIcon large, small;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "app/frame_class.h"
+
 namespace main_window_search {
 
 struct Search {
@@ -17,7 +19,7 @@ inline BOOL CALLBACK Match(HWND window, LPARAM context) {
   GetWindowThreadProcessId(window, &owner);
   char name[64] = {};
   GetClassNameA(window, name, sizeof name);
-  if (owner != search->processId || !IsWindowVisible(window) || lstrcmpA(name, "VantrelFrame") != 0) return TRUE;
+  if (owner != search->processId || !IsWindowVisible(window) || lstrcmpA(name, kFrameClass) != 0) return TRUE;
   search->found = window;
   return FALSE;
 }

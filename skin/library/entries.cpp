@@ -1,5 +1,6 @@
 // SkinH_EL.dll's entries and hooks: reading and attaching a skin file, deciding which of the
 // calling thread's windows are skinned, and subclassing them, those made later included.
+#include "app/frame_class.h"
 #include "skin/library/internal.h"
 
 namespace skin {
@@ -34,11 +35,11 @@ bool ClassIs(HWND hwnd, const char* name) {
 // Edit and push button controls are skinned inside the program's frames only, so that the
 // platform's own dialogs keep their look.
 bool KindOf(HWND hwnd, HWND parent, DWORD style, Kind* kind) {
-  if (ClassIs(hwnd, "VantrelFrame")) {
+  if (ClassIs(hwnd, kFrameClass)) {
     *kind = Kind::Frame;
     return true;
   }
-  if (!(style & WS_CHILD) || !ClassIs(GetAncestor(parent, GA_ROOT), "VantrelFrame")) return false;
+  if (!(style & WS_CHILD) || !ClassIs(GetAncestor(parent, GA_ROOT), kFrameClass)) return false;
   if (ClassIs(hwnd, "Edit")) {
     *kind = Kind::Edit;
     return true;

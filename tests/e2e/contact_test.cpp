@@ -58,7 +58,7 @@ class Contact : public ::testing::Test {
 
   HWND Open() {
     ClickWindow(MainControl(tool_.main, kContactButton));
-    HWND contact = WaitForProcessWindow(tool_.process.id(), "", "VantrelFrame");
+    HWND contact = WaitForProcessWindow(tool_.process.id(), "", kFrameClass);
     if (contact) WaitUntil([&] { return GetForegroundWindow() == contact; });
     return contact;
   }
@@ -246,7 +246,7 @@ TEST_F(Contact, OpeningAgainBuildsTheWindowAnew) {
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == tool_.main; }));
   ASSERT_TRUE(FocusReaches(tool_.main, kContactButton));
   PressKey(VK_SPACE);
-  HWND second = WaitForProcessWindow(tool_.process.id(), "", "VantrelFrame");
+  HWND second = WaitForProcessWindow(tool_.process.id(), "", kFrameClass);
   ASSERT_TRUE(second);
   EXPECT_NE(second, first);
   HWND secondLabel = Label(second);

@@ -89,7 +89,7 @@ Tool StartTool(const std::function<void(const std::string&)>& prepare, bool wait
   CopyFileA((BuildDirectory() + "\\vantrel.exe").c_str(), exe.c_str(), FALSE);
   if (prepare) prepare(tool.directory);
   tool.process = Process::Start(exe, "", tool.directory);
-  if (tool.process.started() && waitForMain) tool.main = WaitForProcessWindow(tool.process.id(), "Vantrel助手 ", "VantrelFrame");
+  if (tool.process.started() && waitForMain) tool.main = WaitForProcessWindow(tool.process.id(), "Vantrel助手 ", kFrameClass);
   return tool;
 }
 
@@ -184,7 +184,7 @@ bool FocusReaches(HWND main, MainControlName control) {
   return target && WaitUntil([&] { return FocusOf(main) == target; });
 }
 
-HWND ContactWindow(const Tool& tool) { return FindProcessWindow(tool.process.id(), "", "VantrelFrame"); }
+HWND ContactWindow(const Tool& tool) { return FindProcessWindow(tool.process.id(), "", kFrameClass); }
 
 namespace {
 

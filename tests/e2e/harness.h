@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_class.h"
 #include "inspector/main_window_rows.h"
 #include "tests/desktop.h"
 

@@ -178,7 +178,7 @@ class CopyInLocale {
 
   static BOOL CALLBACK Match(HWND window, LPARAM context) {
     auto* search = reinterpret_cast<Search*>(context);
-    if (!IsWindowVisible(window) || ClassName(window) != "VantrelFrame") return TRUE;
+    if (!IsWindowVisible(window) || ClassName(window) != kFrameClass) return TRUE;
     DWORD id = 0;
     GetWindowThreadProcessId(window, &id);
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);

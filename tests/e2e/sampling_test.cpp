@@ -458,7 +458,7 @@ TEST_P(UnansweringWindow, BlockedForGoodHoldsUpNeitherTheBoxesNorTheClose) {
   const RECT main = WindowRect(tool_.main);
   const POINT caption{(main.left + main.right) / 2, main.top + GetSystemMetrics(SM_CYFRAME) + 4};
   MoveCursor(caption.x, caption.y);
-  EXPECT_TRUE(BoxesBecome(tool_.main, Expected(tool_.main, "VantrelFrame", WindowText(tool_.main), caption, "vantrel.exe")));
+  EXPECT_TRUE(BoxesBecome(tool_.main, Expected(tool_.main, kFrameClass, WindowText(tool_.main), caption, "vantrel.exe")));
 
   // The helper stuck on the blocked window does not keep the program from ending.
   ASSERT_TRUE(PostMessageA(tool_.main, WM_CLOSE, 0, 0));
