@@ -23,7 +23,7 @@
 #include "inspector/main_window_rows.h"
 #include "inspector/process_name.h"
 #include "inspector/title_query.h"
-#include "tools/main_window_search.h"
+#include "tools/outside.h"
 
 namespace {
 
@@ -193,18 +193,12 @@ void PumpMessages() {
   }
 }
 
-bool RunningUnderWine() {
-  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
-}
-
 // Which system this runs on: a 64-bit one runs this 32-bit program under WOW64.
 void PrintSystem() {
   BOOL wow64 = FALSE;
   IsWow64Process(GetCurrentProcess(), &wow64);
-  using VersionFn = const char*(CDECL*)();
-  const auto version = reinterpret_cast<VersionFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
-  std::printf("Running on %s%s%s, %s\n", version ? "Wine " : "Windows", version ? version() : "",
+  const char* version = outside::WineVersion();
+  std::printf("Running on %s%s%s, %s\n", version ? "Wine " : "Windows", version ? version : "",
               version ? (wow64 ? " in a 64-bit prefix" : " in a 32-bit prefix") : "",
               wow64 ? "this 32-bit benchmark under WOW64" : "a 32-bit system");
 }
@@ -420,7 +414,7 @@ double CpuMs(HANDLE process) {
 // The CPU time the tick's work costs: this process and, under tools/bench, the wineserver.
 const char* const g_serverPid = std::getenv("VANTREL_BENCH_WINESERVER_PID");
 
-bool CountingTheWineserver() { return RunningUnderWine() && g_serverPid && *g_serverPid; }
+bool CountingTheWineserver() { return outside::RunningUnderWine() && g_serverPid && *g_serverPid; }
 
 double WorkCpuMs() {
   if (!CountingTheWineserver()) return CpuMs(GetCurrentProcess());
@@ -808,7 +802,7 @@ void MeasureTheProgram(const std::string& directory) {
     return;
   }
   HWND main = nullptr;
-  for (int i = 0; i < 1000 && !(main = FindMainWindow(info.dwProcessId)); ++i) Sleep(10);
+  for (int i = 0; i < 1000 && !(main = outside::FindMainWindow(info.dwProcessId)); ++i) Sleep(10);
   if (main) {
     PlaceCursor();
     PressKey(VK_F1);
@@ -822,16 +816,12 @@ void MeasureTheProgram(const std::string& directory) {
     const double cpu1 = CpuMs(info.hProcess), wall1 = Now();
     std::printf("  cpu: counting ends\n");
     PressKey(VK_F2);
-    HWND handleBox = nullptr;
-    size_t position = 0;
-    for (HWND c = GetWindow(main, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-      if (position++ == MainControlPosition(main_controls::kHandleBox)) handleBox = c;
-    char shown[32] = {};
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutA(handleBox, WM_GETTEXT, sizeof shown, reinterpret_cast<LPARAM>(shown), SMTO_ABORTIFHUNG, 2000, &copied);
-    std::printf("  its handle box shows %s\n", shown[0] ? shown : "nothing");
+    const std::vector<HWND> controls = outside::Children(main);
+    const size_t handleBox = MainControlPosition(main_controls::kHandleBox);
+    const std::string shown = handleBox < controls.size() ? outside::WindowText(controls[handleBox]) : "";
+    std::printf("  its handle box shows %s\n", shown.empty() ? "nothing" : shown.c_str());
     // Wine's GetProcessTimes for another process counts about a tenth of the time Linux counts.
-    const char* counted = RunningUnderWine() ? "as Wine's GetProcessTimes counts it, far too low" : "as Windows counts it";
+    const char* counted = outside::RunningUnderWine() ? "as Wine's GetProcessTimes counts it, far too low" : "as Windows counts it";
     if (cpu0 < 0 || cpu1 < 0) std::printf("  CPU time: not reported\n");
     else std::printf("  CPU share of one core, %s: %.1f %% (%.0f ms of CPU in %.0f ms)\n", counted,
                      100.0 * (cpu1 - cpu0) / (wall1 - wall0), cpu1 - cpu0, wall1 - wall0);

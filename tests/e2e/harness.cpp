@@ -103,62 +103,10 @@ std::string AnswerFatalErrorBox(const Tool& tool) {
   return text;
 }
 
-namespace {
-
-struct Search {
-  DWORD processId;
-  const char* title;
-  const char* className;
-  HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<Search*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
-  if (search->title && WindowText(window) != search->title) return TRUE;
-  if (search->className && ClassName(window) != search->className) return TRUE;
-  search->found = window;
-  return FALSE;
-}
-
-}  // namespace
-
-HWND FindProcessWindow(DWORD processId, const char* title, const char* className) {
-  Search search{processId, title, className, nullptr};
-  EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 HWND WaitForProcessWindow(DWORD processId, const char* title, const char* className, Duration deadline) {
   HWND found = nullptr;
   WaitUntil([&] { return (found = FindProcessWindow(processId, title, className)) != nullptr; }, deadline);
   return found;
-}
-
-std::string WindowText(HWND window) {
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) return "";
-  std::string text(length + 1, '\0');
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                           SMTO_ABORTIFHUNG, 2000, &copied))
-    return "";
-  text.resize(strnlen(text.c_str(), text.size()));
-  return text;
-}
-
-std::string ClassName(HWND window) {
-  char name[256] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
-std::vector<HWND> Children(HWND parent) {
-  std::vector<HWND> children;
-  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
-  return children;
 }
 
 RECT ClientRectOnScreen(HWND window) {

@@ -13,6 +13,7 @@
 #include "app/frame_class.h"
 #include "inspector/main_window_rows.h"
 #include "tests/desktop.h"
+#include "tools/outside.h"
 
 namespace e2e {
 
@@ -73,15 +74,16 @@ Tool StartTool(const std::function<void(const std::string& directory)>& prepare 
 // the box is answered with OK; empty when no box came.
 std::string AnswerFatalErrorBox(const Tool& tool);
 
-// The visible top-level window of a process with that exact title, or nullptr.
-HWND FindProcessWindow(DWORD processId, const char* title, const char* className = nullptr);
+// Finding windows and reading them without blocking on a hung one, as the other programs that
+// look at the tool from outside do (tools/outside.h).
+using outside::Children;
+using outside::ClassName;
+using outside::FindProcessWindow;
+using outside::RunningUnderWine;
+using outside::WindowText;
 HWND WaitForProcessWindow(DWORD processId, const char* title, const char* className = nullptr,
                           Duration deadline = kDeadline);
 
-// Window queries that never block on a hung window.
-std::string WindowText(HWND window);
-std::string ClassName(HWND window);
-std::vector<HWND> Children(HWND parent);  // direct children, top of the z-order first
 RECT ClientRectOnScreen(HWND window);
 RECT WindowRect(HWND window);
 

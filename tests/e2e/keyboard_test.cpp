@@ -19,11 +19,6 @@ bool CaptionReads(HWND main, const std::string& text) {
   return WaitUntil([&] { return WindowText(MainControl(main, kKeyCodeLabel)) == text; });
 }
 
-// Wine reports itself through an export of ntdll that Windows does not have.
-bool RunningUnderWine() {
-  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
-}
-
 // A started copy in front, with the start-up focus in place.
 class MainKeys : public ::testing::Test {
  protected:
@@ -171,31 +166,20 @@ class CopyInLocale {
   HWND main() const { return main_; }
 
  private:
-  struct Search {
-    const std::string* exe;
-    HWND found;
-  };
-
-  static BOOL CALLBACK Match(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<Search*>(context);
-    if (!IsWindowVisible(window) || ClassName(window) != kFrameClass) return TRUE;
-    DWORD id = 0;
-    GetWindowThreadProcessId(window, &id);
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-    if (!process) return TRUE;
-    char path[MAX_PATH] = {};
-    DWORD size = MAX_PATH;
-    const bool same = QueryFullProcessImageNameA(process, 0, path, &size) && lstrcmpiA(path, search->exe->c_str()) == 0;
-    CloseHandle(process);
-    if (!same) return TRUE;
-    search->found = window;
-    return FALSE;
-  }
-
+  // A visible frame of a process started from `exe`.
   static HWND FindMainWindow(const std::string& exe) {
-    Search search{&exe, nullptr};
-    EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return outside::FindVisibleWindow([&](HWND window) {
+      if (ClassName(window) != kFrameClass) return false;
+      DWORD id = 0;
+      GetWindowThreadProcessId(window, &id);
+      HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+      if (!process) return false;
+      char path[MAX_PATH] = {};
+      DWORD size = MAX_PATH;
+      const bool same = QueryFullProcessImageNameA(process, 0, path, &size) && lstrcmpiA(path, exe.c_str()) == 0;
+      CloseHandle(process);
+      return same;
+    });
   }
 
   HWND main_ = nullptr;
