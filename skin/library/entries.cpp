@@ -122,7 +122,7 @@ void SkinExisting(HWND hwnd) {
   Kind kind;
   if (KindOf(hwnd, GetParent(hwnd), static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)), &kind) &&
       Subclass(hwnd, kind) && kind == Kind::Frame)
-    KeepFrameOurs(hwnd);
+    KeepNonClientOurs(hwnd);
   if (WindowState* state = StateOf(hwnd); state && state->kind == Kind::Frame) {
     WINDOWINFO info{};
     info.cbSize = sizeof info;
@@ -147,7 +147,7 @@ BOOL CALLBACK SkinTopLevel(HWND hwnd, LPARAM) {
 }
 
 BOOL CALLBACK RepaintTopLevel(HWND hwnd, LPARAM) {
-  if (const WindowState* state = StateOf(hwnd); state && state->kind == Kind::Frame) PaintFrame(hwnd);
+  if (const WindowState* state = StateOf(hwnd); state && state->kind == Kind::Frame) PaintNonClient(hwnd);
   return TRUE;
 }
 
@@ -210,9 +210,9 @@ bool AsciiEqualNoCase(const char* a, const char* b) {
   }
 }
 
-// Windows Vista and later draw the frame themselves unless told otherwise; the platforms that
-// have no such function, or only a stub, draw whatever WM_NCPAINT draws.
-void KeepFrameOurs(HWND hwnd) {
+// Windows Vista and later draw the non-client area themselves unless told otherwise; the
+// platforms that have no such function, or only a stub, draw whatever WM_NCPAINT draws.
+void KeepNonClientOurs(HWND hwnd) {
   if (!g_dwmSetWindowAttribute) return;
   const DWORD disabled = 1;  // DWMNCRP_DISABLED for DWMWA_NCRENDERING_POLICY (2)
   g_dwmSetWindowAttribute(hwnd, 2, &disabled, sizeof disabled);

@@ -34,7 +34,7 @@ void ForgetThread(DWORD thread);
 
 // entries.cpp
 void ArmLeave(HWND hwnd, WindowState* state, DWORD flags);
-void KeepFrameOurs(HWND hwnd);
+void KeepNonClientOurs(HWND hwnd);
 bool AsciiEqualNoCase(const char* a, const char* b);
 
 // colours.cpp
@@ -61,8 +61,8 @@ void Line(HDC dc, int left, int top, int right, int bottom, COLORREF colour);
 void EdgeRing(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight);
 void SunkenEdge(HDC dc, RECT r);
 
-// frame.cpp
-void PaintFrame(HWND hwnd);
+// non_client.cpp
+void PaintNonClient(HWND hwnd);
 LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam, LPARAM lParam);
 
 // button.cpp

@@ -1,5 +1,5 @@
-// Frames: the skin's caption and border for the program's frame windows, and the caption
-// buttons, tracked and drawn here rather than by the platform.
+// The non-client area of the program's frame windows in the skin's colours: the border, the
+// caption, and the caption buttons, tracked and drawn here rather than by the platform.
 #include "skin/library/internal.h"
 
 namespace skin {
@@ -8,14 +8,14 @@ namespace {
 // The undocumented messages themed Windows draws captions with, outside WM_NCPAINT.
 constexpr UINT kUahDrawCaption = 0x00AE, kUahDrawFrame = 0x00AF;
 
-struct FrameGeometry {
+struct NonClientGeometry {
   int width, height;  // the window
-  RECT inside;        // the window less its outer frame, window coordinates
+  RECT inside;        // the window less its outer border, window coordinates
   RECT client;        // window coordinates
   int captionHeight;  // from inside.top; 0 without a caption
 };
 
-bool MeasureFrame(HWND hwnd, FrameGeometry* g) {
+bool MeasureNonClient(HWND hwnd, NonClientGeometry* g) {
   RECT window, client;
   if (!GetWindowRect(hwnd, &window) || !GetClientRect(hwnd, &client)) return false;
   MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
@@ -26,7 +26,7 @@ bool MeasureFrame(HWND hwnd, FrameGeometry* g) {
   const LONG exStyle = GetWindowLongA(hwnd, GWL_EXSTYLE);
   const int edgeX = (exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0;
   const int edgeY = (exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CYEDGE) : 0;
-  // The frame is as wide on every side: what the bottom shows is what the top has above the
+  // The border is as wide on every side: what the bottom shows is what the top has above the
   // caption.
   const int border = g->height - client.bottom - edgeY;
   g->inside = {client.left - edgeX, border, client.right + edgeX, client.bottom + edgeY};
@@ -130,7 +130,7 @@ HICON SmallIconOf(HWND hwnd) {
   return icon;
 }
 
-void PaintCaption(HWND hwnd, HDC dc, const FrameGeometry& g, const WindowState& state) {
+void PaintCaption(HWND hwnd, HDC dc, const NonClientGeometry& g, const WindowState& state) {
   const int width = g.inside.right - g.inside.left, height = g.captionHeight;
   if (width <= 0 || height <= 0) return;
   Surface s;
@@ -182,8 +182,8 @@ void PaintCaption(HWND hwnd, HDC dc, const FrameGeometry& g, const WindowState& 
 }
 
 // After a call into the platform that may have drawn its own caption.
-void RepaintFrameAfter(HWND hwnd) {
-  if (IsWindow(hwnd) && StateOf(hwnd)) PaintFrame(hwnd);
+void RepaintNonClientAfter(HWND hwnd) {
+  if (IsWindow(hwnd) && StateOf(hwnd)) PaintNonClient(hwnd);
 }
 
 int HitAt(HWND hwnd, POINT screen) {
@@ -199,7 +199,7 @@ void FinishTracking(HWND hwnd, WindowState* state, POINT screen) {
   state->tracking = 0;
   state->pressed = false;
   ReleaseCapture();
-  PaintFrame(hwnd);
+  PaintNonClient(hwnd);
   if (!over) return;
   WPARAM command = SC_CLOSE;
   if (hit == HTMINBUTTON) command = SC_MINIMIZE;
@@ -244,10 +244,10 @@ bool RepaintsCaptionAfter(UINT message) {
 
 }  // namespace
 
-void PaintFrame(HWND hwnd) {
+void PaintNonClient(HWND hwnd) {
   const WindowState* state = StateOf(hwnd);
-  FrameGeometry g;
-  if (!state || !g_attached || !IsWindowVisible(hwnd) || IsIconic(hwnd) || !MeasureFrame(hwnd, &g)) return;
+  NonClientGeometry g;
+  if (!state || !g_attached || !IsWindowVisible(hwnd) || IsIconic(hwnd) || !MeasureNonClient(hwnd, &g)) return;
   HDC dc = GetWindowDC(hwnd);
   if (!dc) return;
   ExcludeClipRect(dc, g.client.left, g.client.top, g.client.right, g.client.bottom);
@@ -272,7 +272,7 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
   switch (message) {
     case WM_NCPAINT:
       if (IsIconic(hwnd)) break;
-      PaintFrame(hwnd);
+      PaintNonClient(hwnd);
       return 0;
     case WM_NCACTIVATE: {
       if (IsIconic(hwnd)) {
@@ -283,7 +283,7 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
       // A window that answers FALSE to losing activation keeps it, and its active caption. The
       // state is looked up again: the window may have been destroyed during the call.
       if (WindowState* after = StateOf(hwnd); after && (wParam || result)) after->active = wParam != 0;
-      RepaintFrameAfter(hwnd);
+      RepaintNonClientAfter(hwnd);
       return result;
     }
     case kUahDrawCaption:
@@ -291,7 +291,7 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
       return 0;
     case WM_CREATE: {
       const LRESULT result = CallWindowProcA(original, hwnd, message, wParam, lParam);
-      if (result != -1) KeepFrameOurs(hwnd);
+      if (result != -1) KeepNonClientOurs(hwnd);
       return result;
     }
     case WM_NCLBUTTONDOWN:
@@ -300,7 +300,7 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
         state->tracking = static_cast<int>(wParam);
         state->pressed = true;
         SetCapture(hwnd);
-        PaintFrame(hwnd);
+        PaintNonClient(hwnd);
       }
       return 0;
     case WM_MOUSEMOVE:
@@ -308,13 +308,13 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
         const bool over = HitAt(hwnd, ClientToScreenPoint(hwnd, lParam)) == state->tracking;
         if (over != state->pressed) {
           state->pressed = over;
-          PaintFrame(hwnd);
+          PaintNonClient(hwnd);
         }
         return 0;
       }
       if (state->hot) {
         state->hot = 0;
-        PaintFrame(hwnd);
+        PaintNonClient(hwnd);
       }
       break;
     case WM_LBUTTONUP:
@@ -329,7 +329,7 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
       if (state->tracking) {
         state->tracking = 0;
         state->pressed = false;
-        PaintFrame(hwnd);
+        PaintNonClient(hwnd);
       }
       break;
     case WM_NCMOUSEMOVE: {
@@ -337,7 +337,7 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
       if (hot) ArmLeave(hwnd, state, TME_NONCLIENT);
       if (hot != state->hot) {
         state->hot = hot;
-        PaintFrame(hwnd);
+        PaintNonClient(hwnd);
       }
       break;
     }
@@ -345,12 +345,12 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
       state->leaveArmed = false;
       if (state->hot) {
         state->hot = 0;
-        PaintFrame(hwnd);
+        PaintNonClient(hwnd);
       }
       break;
   }
   const LRESULT result = CallWindowProcA(original, hwnd, message, wParam, lParam);
-  if (RepaintsCaptionAfter(message)) RepaintFrameAfter(hwnd);
+  if (RepaintsCaptionAfter(message)) RepaintNonClientAfter(hwnd);
   return result;
 }
 
