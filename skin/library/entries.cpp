@@ -151,27 +151,35 @@ BOOL CALLBACK RepaintTopLevel(HWND hwnd, LPARAM) {
   return TRUE;
 }
 
+// The whole of a disk file of a skin file's possible size, in memory of the process heap;
+// nullptr for anything else. Disk files only: reading a pipe, console or device could wait
+// forever.
+uint8_t* ReadWholeDiskFile(HANDLE file, uint32_t* size) {
+  LARGE_INTEGER length;
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &length) ||
+      length.QuadPart < kSkinHeaderSize || length.QuadPart > kSkinMaxFileSize)
+    return nullptr;
+  const DWORD want = static_cast<DWORD>(length.QuadPart);
+  auto* bytes = static_cast<uint8_t*>(HeapAlloc(GetProcessHeap(), 0, want));
+  if (!bytes) return nullptr;
+  DWORD total = 0, got = 0;
+  while (total < want && ReadFile(file, bytes + total, want - total, &got, nullptr) && got > 0) total += got;
+  if (total != want) {
+    HeapFree(GetProcessHeap(), 0, bytes);
+    return nullptr;
+  }
+  *size = total;
+  return bytes;
+}
+
+// The file is the library's only kernel handle, and it lives for this call alone: it is closed
+// by hand, right after its one use, rather than by an owner class of its own.
 uint8_t* ReadSkinFile(const char* path, uint32_t* size) {
   if (!path || !*path) return nullptr;
   HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
-  uint8_t* bytes = nullptr;
-  LARGE_INTEGER length;
-  // Disk files only: reading a pipe, console or device could wait forever.
-  if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &length) &&
-      length.QuadPart >= kSkinHeaderSize && length.QuadPart <= kSkinMaxFileSize) {
-    const DWORD want = static_cast<DWORD>(length.QuadPart);
-    bytes = static_cast<uint8_t*>(HeapAlloc(GetProcessHeap(), 0, want));
-    DWORD total = 0, got = 0;
-    while (bytes && total < want && ReadFile(file, bytes + total, want - total, &got, nullptr) && got > 0)
-      total += got;
-    if (bytes && total != want) {
-      HeapFree(GetProcessHeap(), 0, bytes);
-      bytes = nullptr;
-    }
-    *size = total;
-  }
+  uint8_t* bytes = ReadWholeDiskFile(file, size);
   CloseHandle(file);
   return bytes;
 }
