@@ -191,8 +191,27 @@ int HitAt(HWND hwnd, POINT screen) {
 }
 
 bool IsCaptionButtonHit(WPARAM hit) { return hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON; }
+
 // The caption buttons are tracked here rather than by the platform, which would draw its own
-// buttons while the mouse button is held.
+// buttons while the mouse button is held: pressed on a button that is enabled, followed while
+// the pointer leaves and comes back, and carried out when released over it.
+void StartTracking(HWND hwnd, WindowState* state, int hit) {
+  if (!CaptionButtonEnabled(hwnd, hit)) return;
+  state->tracking = hit;
+  state->pressed = true;
+  SetCapture(hwnd);
+  PaintNonClient(hwnd);
+}
+
+void FollowTracking(HWND hwnd, WindowState* state, POINT screen) {
+  const bool over = HitAt(hwnd, screen) == state->tracking;
+  if (over == state->pressed) return;
+  state->pressed = over;
+  PaintNonClient(hwnd);
+}
+
+// The state is cleared before the capture is released, so that the WM_CAPTURECHANGED this sends
+// finds nothing left to undo.
 void FinishTracking(HWND hwnd, WindowState* state, POINT screen) {
   const int hit = state->tracking;
   const bool over = HitAt(hwnd, screen) == hit;
@@ -205,6 +224,13 @@ void FinishTracking(HWND hwnd, WindowState* state, POINT screen) {
   if (hit == HTMINBUTTON) command = SC_MINIMIZE;
   if (hit == HTMAXBUTTON) command = IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE;
   SendMessageA(hwnd, WM_SYSCOMMAND, command, MAKELPARAM(screen.x, screen.y));
+}
+
+// The caption button under the pointer, drawn hot; 0 for none.
+void ShowHot(HWND hwnd, WindowState* state, int hit) {
+  if (hit == state->hot) return;
+  state->hot = hit;
+  PaintNonClient(hwnd);
 }
 
 POINT ClientToScreenPoint(HWND hwnd, LPARAM lParam) {
@@ -223,6 +249,17 @@ LRESULT ActivateUnseen(HWND hwnd, WNDPROC original, WPARAM wParam) {
   const LRESULT result = CallWindowProcA(original, hwnd, WM_NCACTIVATE, wParam, -1);
   if ((style & WS_VISIBLE) && IsWindow(hwnd))
     SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_VISIBLE);
+  return result;
+}
+
+// A new activation state of a window that is not minimized: kept as the window answers it, and
+// drawn by the skin alone.
+LRESULT ChangeActivation(HWND hwnd, WNDPROC original, WPARAM wParam) {
+  const LRESULT result = ActivateUnseen(hwnd, original, wParam);
+  // A window that answers FALSE to losing activation keeps it, and its active caption. The
+  // state is looked up again: the window may have been destroyed during the call.
+  if (WindowState* after = StateOf(hwnd); after && (wParam || result)) after->active = wParam != 0;
+  RepaintNonClientAfter(hwnd);
   return result;
 }
 
@@ -274,18 +311,10 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
       if (IsIconic(hwnd)) break;
       PaintNonClient(hwnd);
       return 0;
-    case WM_NCACTIVATE: {
-      if (IsIconic(hwnd)) {
-        state->active = wParam != 0;
-        break;  // a minimized window keeps the platform's drawing
-      }
-      const LRESULT result = ActivateUnseen(hwnd, original, wParam);
-      // A window that answers FALSE to losing activation keeps it, and its active caption. The
-      // state is looked up again: the window may have been destroyed during the call.
-      if (WindowState* after = StateOf(hwnd); after && (wParam || result)) after->active = wParam != 0;
-      RepaintNonClientAfter(hwnd);
-      return result;
-    }
+    case WM_NCACTIVATE:
+      if (!IsIconic(hwnd)) return ChangeActivation(hwnd, original, wParam);
+      state->active = wParam != 0;
+      break;  // a minimized window keeps the platform's drawing
     case kUahDrawCaption:
     case kUahDrawFrame:
       return 0;
@@ -296,26 +325,14 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
     }
     case WM_NCLBUTTONDOWN:
       if (!IsCaptionButtonHit(wParam) || IsIconic(hwnd)) break;
-      if (CaptionButtonEnabled(hwnd, static_cast<int>(wParam))) {
-        state->tracking = static_cast<int>(wParam);
-        state->pressed = true;
-        SetCapture(hwnd);
-        PaintNonClient(hwnd);
-      }
+      StartTracking(hwnd, state, static_cast<int>(wParam));
       return 0;
     case WM_MOUSEMOVE:
       if (state->tracking) {
-        const bool over = HitAt(hwnd, ClientToScreenPoint(hwnd, lParam)) == state->tracking;
-        if (over != state->pressed) {
-          state->pressed = over;
-          PaintNonClient(hwnd);
-        }
+        FollowTracking(hwnd, state, ClientToScreenPoint(hwnd, lParam));
         return 0;
       }
-      if (state->hot) {
-        state->hot = 0;
-        PaintNonClient(hwnd);
-      }
+      ShowHot(hwnd, state, 0);
       break;
     case WM_LBUTTONUP:
       if (!state->tracking) break;
@@ -335,18 +352,12 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
     case WM_NCMOUSEMOVE: {
       const int hot = IsCaptionButtonHit(wParam) ? static_cast<int>(wParam) : 0;
       if (hot) ArmLeave(hwnd, state, TME_NONCLIENT);
-      if (hot != state->hot) {
-        state->hot = hot;
-        PaintNonClient(hwnd);
-      }
+      ShowHot(hwnd, state, hot);
       break;
     }
     case WM_NCMOUSELEAVE:
       state->leaveArmed = false;
-      if (state->hot) {
-        state->hot = 0;
-        PaintNonClient(hwnd);
-      }
+      ShowHot(hwnd, state, 0);
       break;
   }
   const LRESULT result = CallWindowProcA(original, hwnd, message, wParam, lParam);
