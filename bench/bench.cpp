@@ -219,28 +219,62 @@ void FloorRead(HWND box, char* text) {
   if (GetWindowTextLengthA(box) > 0) GetWindowTextA(box, text, 16);
 }
 
+// The floor's three lookups, each the platform calls of the tick's lookup of the same name:
+// FindWindowUnderCursor, QueryWindowTitle and QueryProcessName.
+HWND FloorFindWindow(POINT point) {
+  HWND found = WindowFromPoint(point);
+  if (!found) return found;
+  RECT best;
+  GetWindowRect(found, &best);
+  HWND parent = GetParent(found);
+  if (!parent) return found;
+  const auto area = [](const RECT& r) {
+    return static_cast<int32_t>(static_cast<uint32_t>(r.bottom - r.top) * static_cast<uint32_t>(r.right - r.left));
+  };
+  for (HWND c = GetWindow(found, GW_HWNDNEXT); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    RECT r;
+    GetWindowRect(c, &r);
+    if (PtInRect(&r, point) && GetParent(c) == parent && IsWindowVisible(c) && area(r) < area(best)) {
+      found = c;
+      best = r;
+    }
+  }
+  return found;
+}
+
+void FloorAskTitle(HWND found) {
+  DWORD_PTR length = 0;
+  floorTitle.clear();
+  if (IsWindow(found) && SendMessageTimeoutA(found, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 200, &length) &&
+      static_cast<LONG_PTR>(length) > 0) {
+    floorTitle.resize(length + 1);
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(found, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(floorTitle.data()),
+                        SMTO_ABORTIFHUNG, 200, &copied);
+  }
+}
+
+void FloorFindProcess(HWND found, const Boxes* boxes) {
+  HWND ancestor = found;
+  for (HWND up = GetParent(ancestor); up && up != GetDesktopWindow(); up = GetParent(ancestor)) ancestor = up;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(ancestor, &processId);
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    if (entry.th32ProcessID == processId) {
+      if (boxes) SetWindowTextA(boxes->process, entry.szExeFile);
+      floorSink += entry.cntThreads;
+    }
+  CloseHandle(snapshot);
+}
+
 void FloorTick(const Boxes* boxes) {
   POINT point;
   GetCursorPos(&point);
-  HWND found = WindowFromPoint(point);
-  if (found) {
-    RECT best;
-    GetWindowRect(found, &best);
-    HWND parent = GetParent(found);
-    if (parent) {
-      const auto area = [](const RECT& r) {
-        return static_cast<int32_t>(static_cast<uint32_t>(r.bottom - r.top) * static_cast<uint32_t>(r.right - r.left));
-      };
-      for (HWND c = GetWindow(found, GW_HWNDNEXT); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        RECT r;
-        GetWindowRect(c, &r);
-        if (PtInRect(&r, point) && GetParent(c) == parent && IsWindowVisible(c) && area(r) < area(best)) {
-          found = c;
-          best = r;
-        }
-      }
-    }
-  }
+  const HWND found = FloorFindWindow(point);
   if (boxes) {
     wsprintfA(floorNumber[0], "%d", static_cast<int>(reinterpret_cast<uintptr_t>(found)));
     SetWindowTextA(boxes->handle, floorNumber[0]);
@@ -251,15 +285,7 @@ void FloorTick(const Boxes* boxes) {
     SetWindowTextA(boxes->className, floorClass);
     FloorRead(boxes->handle, floorRead[1]);
   }
-  DWORD_PTR length = 0;
-  floorTitle.clear();
-  if (IsWindow(found) && SendMessageTimeoutA(found, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 200, &length) &&
-      static_cast<LONG_PTR>(length) > 0) {
-    floorTitle.resize(length + 1);
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutA(found, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(floorTitle.data()),
-                        SMTO_ABORTIFHUNG, 200, &copied);
-  }
+  FloorAskTitle(found);
   if (boxes) SetWindowTextA(boxes->title, floorTitle.c_str());
   GetCursorPos(&point);
   if (boxes) {
@@ -272,21 +298,7 @@ void FloorTick(const Boxes* boxes) {
     SetWindowTextA(boxes->y, floorNumber[2]);
     FloorRead(boxes->handle, floorRead[2]);
   }
-  HWND ancestor = found;
-  for (HWND up = GetParent(ancestor); up && up != GetDesktopWindow(); up = GetParent(ancestor)) ancestor = up;
-  DWORD processId = 0;
-  GetWindowThreadProcessId(ancestor, &processId);
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot != INVALID_HANDLE_VALUE) {
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-      if (entry.th32ProcessID == processId) {
-        if (boxes) SetWindowTextA(boxes->process, entry.szExeFile);
-        floorSink += entry.cntThreads;
-      }
-    CloseHandle(snapshot);
-  }
+  FloorFindProcess(found, boxes);
 }
 
 // The program's tick with the title asked on this thread, as it was asked before the helpers:
