@@ -47,6 +47,19 @@ constexpr char kOrdinaryArgument[] = "--ordinary-desktop";
 constexpr RECT kTargetRect{650, 100, 1000, 450};
 const POINT kCursor{(kTargetRect.left + kTargetRect.right) / 2, (kTargetRect.top + kTargetRect.bottom) / 2};
 
+// A window class of the benchmark's own, registered; its lpszClassName and hInstance are what
+// windows of it are made with.
+WNDCLASSA RegisterBenchClass(const char* name, WNDPROC procedure, int backgroundColour, HCURSOR cursor = nullptr) {
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = procedure;
+  cls.hInstance = GetModuleHandleA(nullptr);
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(backgroundColour + 1));
+  cls.hCursor = cursor;
+  cls.lpszClassName = name;
+  RegisterClassA(&cls);
+  return cls;
+}
+
 // The busy desktop: a top-level window of another thread of this process (so that the text
 // questions cross threads, as they do for other programs' windows) with 16 children, as a dialog
 // has. Each lies below the one before it and is smaller, so every one contains the cursor and the
@@ -58,12 +71,7 @@ DWORD g_busyThread;
 HANDLE g_busyShown;
 
 DWORD WINAPI BusyDesktopThread(void* ready) {
-  WNDCLASSA cls{};
-  cls.lpfnWndProc = DefWindowProcA;
-  cls.hInstance = GetModuleHandleA(nullptr);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  cls.lpszClassName = "VantrelBenchTarget";
-  RegisterClassA(&cls);
+  const WNDCLASSA cls = RegisterBenchClass("VantrelBenchTarget", DefWindowProcA, COLOR_WINDOW);
   const int width = kTargetRect.right - kTargetRect.left, height = kTargetRect.bottom - kTargetRect.top;
   std::vector<HWND> topLevel;
   topLevel.push_back(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cls.lpszClassName, "bench target", WS_POPUP,
@@ -112,13 +120,8 @@ void ShowBusyDesktop() {
 constexpr char kOrdinaryReady[] = "VantrelBenchOrdinaryReady";
 
 int RunOrdinaryDesktop() {
-  WNDCLASSA cls{};
-  cls.lpfnWndProc = DefWindowProcA;
-  cls.hInstance = GetModuleHandleA(nullptr);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  cls.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  cls.lpszClassName = "VantrelBenchProgram";
-  RegisterClassA(&cls);
+  const WNDCLASSA cls =
+      RegisterBenchClass("VantrelBenchProgram", DefWindowProcA, COLOR_WINDOW, LoadCursorA(nullptr, IDC_ARROW));
   const int width = kTargetRect.right - kTargetRect.left, height = kTargetRect.bottom - kTargetRect.top;
   HWND target = CreateWindowExA(0, cls.lpszClassName, "an ordinary program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                 kTargetRect.left, kTargetRect.top, width, height, nullptr, nullptr, cls.hInstance,
@@ -152,26 +155,32 @@ std::string ModulePath() {
   return path;
 }
 
+// A copy of this program, started with the argument that says which part it plays.
+bool StartCopyOfThis(const char* argument, PROCESS_INFORMATION* info) {
+  const std::string exe = ModulePath();
+  std::string commandLine = "\"" + exe + "\" " + argument;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  return CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        info);
+}
+
+// Ends a process the benchmark started and lets go of its handles.
+void EndProcess(const PROCESS_INFORMATION& info) {
+  TerminateProcess(info.hProcess, 0);
+  WaitForSingleObject(info.hProcess, 5000);
+  CloseHandle(info.hProcess);
+  CloseHandle(info.hThread);
+}
+
 PROCESS_INFORMATION g_ordinary{};
 
 bool StartOrdinaryDesktop() {
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, kOrdinaryReady);
-  const std::string exe = ModulePath();
-  std::string commandLine = "\"" + exe + "\" " + kOrdinaryArgument;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  const bool started = ready && CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                               nullptr, &startup, &g_ordinary) &&
+  const bool started = ready && StartCopyOfThis(kOrdinaryArgument, &g_ordinary) &&
                        WaitForSingleObject(ready, 10000) == WAIT_OBJECT_0;
   if (ready) CloseHandle(ready);
   return started;
-}
-
-void EndOrdinaryDesktop() {
-  TerminateProcess(g_ordinary.hProcess, 0);
-  WaitForSingleObject(g_ordinary.hProcess, 5000);
-  CloseHandle(g_ordinary.hProcess);
-  CloseHandle(g_ordinary.hThread);
 }
 
 double Now() {
@@ -349,12 +358,7 @@ HWND CopyBox(HWND box, HWND parent) {
 }
 
 Boxes CopyBoxes(const Boxes& boxes, HWND main) {
-  WNDCLASSA cls{};
-  cls.lpfnWndProc = CopyProc;
-  cls.hInstance = GetModuleHandleA(nullptr);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  cls.lpszClassName = "VantrelBenchBoxes";
-  RegisterClassA(&cls);
+  const WNDCLASSA cls = RegisterBenchClass("VantrelBenchBoxes", CopyProc, COLOR_BTNFACE);
   RECT frame, client;
   GetWindowRect(main, &frame);
   GetClientRect(main, &client);
@@ -512,12 +516,7 @@ LRESULT CALLBACK BlockingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 int RunBlockedWindow() {
-  WNDCLASSA cls{};
-  cls.lpfnWndProc = BlockingProc;
-  cls.hInstance = GetModuleHandleA(nullptr);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  cls.lpszClassName = kBlockedClass;
-  RegisterClassA(&cls);
+  const WNDCLASSA cls = RegisterBenchClass(kBlockedClass, BlockingProc, COLOR_WINDOW);
   HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kBlockedClass, "blocked window", WS_POPUP | WS_VISIBLE,
                                 kBlockedRect.left, kBlockedRect.top, kBlockedRect.right - kBlockedRect.left,
                                 kBlockedRect.bottom - kBlockedRect.top, nullptr, nullptr, cls.hInstance, nullptr);
@@ -531,13 +530,8 @@ int RunBlockedWindow() {
 // answer, and after a few seconds the platform counts it as hung.
 void MeasureOverABlockedWindow() {
   HANDLE blocked = CreateEventA(nullptr, TRUE, FALSE, kBlockedEvent);
-  const std::string exe = ModulePath();
-  std::string commandLine = "\"" + exe + "\" " + kBlockedArgument;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!blocked || !CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                  &startup, &info)) {
+  if (!blocked || !StartCopyOfThis(kBlockedArgument, &info)) {
     std::printf("the blocked window could not be started\n");
     if (blocked) CloseHandle(blocked);
     return;
@@ -562,10 +556,7 @@ void MeasureOverABlockedWindow() {
     std::printf("the blocked window did not block\n");
   }
   SetCursorPos(kCursor.x, kCursor.y);
-  TerminateProcess(info.hProcess, 0);
-  WaitForSingleObject(info.hProcess, 5000);
-  CloseHandle(info.hProcess);
-  CloseHandle(info.hThread);
+  EndProcess(info);
   CloseHandle(blocked);
 }
 
@@ -780,7 +771,7 @@ void RunInProcess() {
                        kTimedTicks[0]};
   RunScene(ordinary, skinned, copy);
   if (!g_counting) Soak();
-  EndOrdinaryDesktop();
+  EndProcess(g_ordinary);
   ShowBusyDesktop();
   const Scene busy{"busy",
                    "The busy desktop, the cursor over a window of another thread with 16 nested children and 240 "
@@ -840,10 +831,7 @@ void MeasureTheProgram(const std::string& directory) {
   } else {
     std::printf("vantrel.exe showed no main window\n");
   }
-  TerminateProcess(info.hProcess, 0);
-  WaitForSingleObject(info.hProcess, 5000);
-  CloseHandle(info.hProcess);
-  CloseHandle(info.hThread);
+  EndProcess(info);
 }
 
 std::string ModuleDirectory() {
