@@ -228,7 +228,7 @@ void FloorRead(HWND box, char* text) {
   if (GetWindowTextLengthA(box) > 0) GetWindowTextA(box, text, 16);
 }
 
-// The floor's three lookups, each the platform calls of the tick's lookup of the same name:
+// The floor's three lookups, each the platform calls of the tick's lookup it stands for:
 // FindWindowUnderCursor, QueryWindowTitle and QueryProcessName.
 HWND FloorFindWindow(POINT point) {
   HWND found = WindowFromPoint(point);

@@ -44,7 +44,7 @@ std::ostream& operator<<(std::ostream& out, const Boxes& b) {
 
 Boxes ReadBoxes(HWND main) {
   return {WindowText(MainControl(main, kHandleBox)), WindowText(MainControl(main, kClassBox)),
-          WindowText(MainControl(main, kTitleBox)),  WindowText(MainControl(main, kCursorXBox)),
+          WindowText(MainControl(main, kTitleBox)), WindowText(MainControl(main, kCursorXBox)),
           WindowText(MainControl(main, kCursorYBox)), WindowText(MainControl(main, kProcessBox))};
 }
 
