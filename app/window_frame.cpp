@@ -4,14 +4,13 @@
 #include <map>
 #include <string>
 
+#include "app/frame_class.h"
 #include "app/handles.h"
 #include "app/keyboard.h"
 #include "app/loaded_window.h"
 #include "app/message_loop.h"
 
 namespace {
-
-const char kFrameClass[] = "VantrelFrame";
 
 struct FrameIcons {
   OwnedIcon large, small;

@@ -20,9 +20,10 @@
 #include "inspector/hotkeys.h"
 #include "inspector/inspection.h"
 #include "inspector/main_window.h"
+#include "inspector/main_window_rows.h"
 #include "inspector/process_name.h"
 #include "inspector/title_query.h"
-#include "tools/main_window_search.h"
+#include "tools/outside.h"
 
 namespace {
 
@@ -46,6 +47,19 @@ constexpr char kOrdinaryArgument[] = "--ordinary-desktop";
 constexpr RECT kTargetRect{650, 100, 1000, 450};
 const POINT kCursor{(kTargetRect.left + kTargetRect.right) / 2, (kTargetRect.top + kTargetRect.bottom) / 2};
 
+// A window class of the benchmark's own, registered; its lpszClassName and hInstance are what
+// windows of it are made with.
+WNDCLASSA RegisterBenchClass(const char* name, WNDPROC procedure, int backgroundColour, HCURSOR cursor = nullptr) {
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = procedure;
+  cls.hInstance = GetModuleHandleA(nullptr);
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(backgroundColour + 1));
+  cls.hCursor = cursor;
+  cls.lpszClassName = name;
+  RegisterClassA(&cls);
+  return cls;
+}
+
 // The busy desktop: a top-level window of another thread of this process (so that the text
 // questions cross threads, as they do for other programs' windows) with 16 children, as a dialog
 // has. Each lies below the one before it and is smaller, so every one contains the cursor and the
@@ -57,12 +71,7 @@ DWORD g_busyThread;
 HANDLE g_busyShown;
 
 DWORD WINAPI BusyDesktopThread(void* ready) {
-  WNDCLASSA cls{};
-  cls.lpfnWndProc = DefWindowProcA;
-  cls.hInstance = GetModuleHandleA(nullptr);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  cls.lpszClassName = "VantrelBenchTarget";
-  RegisterClassA(&cls);
+  const WNDCLASSA cls = RegisterBenchClass("VantrelBenchTarget", DefWindowProcA, COLOR_WINDOW);
   const int width = kTargetRect.right - kTargetRect.left, height = kTargetRect.bottom - kTargetRect.top;
   std::vector<HWND> topLevel;
   topLevel.push_back(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cls.lpszClassName, "bench target", WS_POPUP,
@@ -111,13 +120,8 @@ void ShowBusyDesktop() {
 constexpr char kOrdinaryReady[] = "VantrelBenchOrdinaryReady";
 
 int RunOrdinaryDesktop() {
-  WNDCLASSA cls{};
-  cls.lpfnWndProc = DefWindowProcA;
-  cls.hInstance = GetModuleHandleA(nullptr);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  cls.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  cls.lpszClassName = "VantrelBenchProgram";
-  RegisterClassA(&cls);
+  const WNDCLASSA cls =
+      RegisterBenchClass("VantrelBenchProgram", DefWindowProcA, COLOR_WINDOW, LoadCursorA(nullptr, IDC_ARROW));
   const int width = kTargetRect.right - kTargetRect.left, height = kTargetRect.bottom - kTargetRect.top;
   HWND target = CreateWindowExA(0, cls.lpszClassName, "an ordinary program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                 kTargetRect.left, kTargetRect.top, width, height, nullptr, nullptr, cls.hInstance,
@@ -151,26 +155,32 @@ std::string ModulePath() {
   return path;
 }
 
+// A copy of this program, started with the argument that says which part it plays.
+bool StartCopyOfThis(const char* argument, PROCESS_INFORMATION* info) {
+  const std::string exe = ModulePath();
+  std::string commandLine = "\"" + exe + "\" " + argument;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  return CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        info);
+}
+
+// Ends a process the benchmark started and lets go of its handles.
+void EndProcess(const PROCESS_INFORMATION& info) {
+  TerminateProcess(info.hProcess, 0);
+  WaitForSingleObject(info.hProcess, 5000);
+  CloseHandle(info.hProcess);
+  CloseHandle(info.hThread);
+}
+
 PROCESS_INFORMATION g_ordinary{};
 
 bool StartOrdinaryDesktop() {
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, kOrdinaryReady);
-  const std::string exe = ModulePath();
-  std::string commandLine = "\"" + exe + "\" " + kOrdinaryArgument;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  const bool started = ready && CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                               nullptr, &startup, &g_ordinary) &&
+  const bool started = ready && StartCopyOfThis(kOrdinaryArgument, &g_ordinary) &&
                        WaitForSingleObject(ready, 10000) == WAIT_OBJECT_0;
   if (ready) CloseHandle(ready);
   return started;
-}
-
-void EndOrdinaryDesktop() {
-  TerminateProcess(g_ordinary.hProcess, 0);
-  WaitForSingleObject(g_ordinary.hProcess, 5000);
-  CloseHandle(g_ordinary.hProcess);
-  CloseHandle(g_ordinary.hThread);
 }
 
 double Now() {
@@ -192,18 +202,12 @@ void PumpMessages() {
   }
 }
 
-bool RunningUnderWine() {
-  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
-}
-
 // Which system this runs on: a 64-bit one runs this 32-bit program under WOW64.
 void PrintSystem() {
   BOOL wow64 = FALSE;
   IsWow64Process(GetCurrentProcess(), &wow64);
-  using VersionFn = const char*(CDECL*)();
-  const auto version = reinterpret_cast<VersionFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
-  std::printf("Running on %s%s%s, %s\n", version ? "Wine " : "Windows", version ? version() : "",
+  const char* version = outside::WineVersion();
+  std::printf("Running on %s%s%s, %s\n", version ? "Wine " : "Windows", version ? version : "",
               version ? (wow64 ? " in a 64-bit prefix" : " in a 32-bit prefix") : "",
               wow64 ? "this 32-bit benchmark under WOW64" : "a 32-bit system");
 }
@@ -224,28 +228,62 @@ void FloorRead(HWND box, char* text) {
   if (GetWindowTextLengthA(box) > 0) GetWindowTextA(box, text, 16);
 }
 
+// The floor's three lookups, each the platform calls of the tick's lookup it stands for:
+// FindWindowUnderCursor, QueryWindowTitle and QueryProcessName.
+HWND FloorFindWindow(POINT point) {
+  HWND found = WindowFromPoint(point);
+  if (!found) return found;
+  RECT best;
+  GetWindowRect(found, &best);
+  HWND parent = GetParent(found);
+  if (!parent) return found;
+  const auto area = [](const RECT& r) {
+    return static_cast<int32_t>(static_cast<uint32_t>(r.bottom - r.top) * static_cast<uint32_t>(r.right - r.left));
+  };
+  for (HWND c = GetWindow(found, GW_HWNDNEXT); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    RECT r;
+    GetWindowRect(c, &r);
+    if (PtInRect(&r, point) && GetParent(c) == parent && IsWindowVisible(c) && area(r) < area(best)) {
+      found = c;
+      best = r;
+    }
+  }
+  return found;
+}
+
+void FloorAskTitle(HWND found) {
+  DWORD_PTR length = 0;
+  floorTitle.clear();
+  if (IsWindow(found) && SendMessageTimeoutA(found, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 200, &length) &&
+      static_cast<LONG_PTR>(length) > 0) {
+    floorTitle.resize(length + 1);
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(found, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(floorTitle.data()),
+                        SMTO_ABORTIFHUNG, 200, &copied);
+  }
+}
+
+void FloorFindProcess(HWND found, const Boxes* boxes) {
+  HWND ancestor = found;
+  for (HWND up = GetParent(ancestor); up && up != GetDesktopWindow(); up = GetParent(ancestor)) ancestor = up;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(ancestor, &processId);
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    if (entry.th32ProcessID == processId) {
+      if (boxes) SetWindowTextA(boxes->process, entry.szExeFile);
+      floorSink += entry.cntThreads;
+    }
+  CloseHandle(snapshot);
+}
+
 void FloorTick(const Boxes* boxes) {
   POINT point;
   GetCursorPos(&point);
-  HWND found = WindowFromPoint(point);
-  if (found) {
-    RECT best;
-    GetWindowRect(found, &best);
-    HWND parent = GetParent(found);
-    if (parent) {
-      const auto area = [](const RECT& r) {
-        return static_cast<int32_t>(static_cast<uint32_t>(r.bottom - r.top) * static_cast<uint32_t>(r.right - r.left));
-      };
-      for (HWND c = GetWindow(found, GW_HWNDNEXT); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        RECT r;
-        GetWindowRect(c, &r);
-        if (PtInRect(&r, point) && GetParent(c) == parent && IsWindowVisible(c) && area(r) < area(best)) {
-          found = c;
-          best = r;
-        }
-      }
-    }
-  }
+  const HWND found = FloorFindWindow(point);
   if (boxes) {
     wsprintfA(floorNumber[0], "%d", static_cast<int>(reinterpret_cast<uintptr_t>(found)));
     SetWindowTextA(boxes->handle, floorNumber[0]);
@@ -256,15 +294,7 @@ void FloorTick(const Boxes* boxes) {
     SetWindowTextA(boxes->className, floorClass);
     FloorRead(boxes->handle, floorRead[1]);
   }
-  DWORD_PTR length = 0;
-  floorTitle.clear();
-  if (IsWindow(found) && SendMessageTimeoutA(found, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 200, &length) &&
-      static_cast<LONG_PTR>(length) > 0) {
-    floorTitle.resize(length + 1);
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutA(found, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(floorTitle.data()),
-                        SMTO_ABORTIFHUNG, 200, &copied);
-  }
+  FloorAskTitle(found);
   if (boxes) SetWindowTextA(boxes->title, floorTitle.c_str());
   GetCursorPos(&point);
   if (boxes) {
@@ -277,21 +307,7 @@ void FloorTick(const Boxes* boxes) {
     SetWindowTextA(boxes->y, floorNumber[2]);
     FloorRead(boxes->handle, floorRead[2]);
   }
-  HWND ancestor = found;
-  for (HWND up = GetParent(ancestor); up && up != GetDesktopWindow(); up = GetParent(ancestor)) ancestor = up;
-  DWORD processId = 0;
-  GetWindowThreadProcessId(ancestor, &processId);
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot != INVALID_HANDLE_VALUE) {
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-      if (entry.th32ProcessID == processId) {
-        if (boxes) SetWindowTextA(boxes->process, entry.szExeFile);
-        floorSink += entry.cntThreads;
-      }
-    CloseHandle(snapshot);
-  }
+  FloorFindProcess(found, boxes);
 }
 
 // The program's tick with the title asked on this thread, as it was asked before the helpers:
@@ -342,12 +358,7 @@ HWND CopyBox(HWND box, HWND parent) {
 }
 
 Boxes CopyBoxes(const Boxes& boxes, HWND main) {
-  WNDCLASSA cls{};
-  cls.lpfnWndProc = CopyProc;
-  cls.hInstance = GetModuleHandleA(nullptr);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  cls.lpszClassName = "VantrelBenchBoxes";
-  RegisterClassA(&cls);
+  const WNDCLASSA cls = RegisterBenchClass("VantrelBenchBoxes", CopyProc, COLOR_BTNFACE);
   RECT frame, client;
   GetWindowRect(main, &frame);
   GetClientRect(main, &client);
@@ -419,7 +430,7 @@ double CpuMs(HANDLE process) {
 // The CPU time the tick's work costs: this process and, under tools/bench, the wineserver.
 const char* const g_serverPid = std::getenv("VANTREL_BENCH_WINESERVER_PID");
 
-bool CountingTheWineserver() { return RunningUnderWine() && g_serverPid && *g_serverPid; }
+bool CountingTheWineserver() { return outside::RunningUnderWine() && g_serverPid && *g_serverPid; }
 
 double WorkCpuMs() {
   if (!CountingTheWineserver()) return CpuMs(GetCurrentProcess());
@@ -505,12 +516,7 @@ LRESULT CALLBACK BlockingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 int RunBlockedWindow() {
-  WNDCLASSA cls{};
-  cls.lpfnWndProc = BlockingProc;
-  cls.hInstance = GetModuleHandleA(nullptr);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  cls.lpszClassName = kBlockedClass;
-  RegisterClassA(&cls);
+  const WNDCLASSA cls = RegisterBenchClass(kBlockedClass, BlockingProc, COLOR_WINDOW);
   HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kBlockedClass, "blocked window", WS_POPUP | WS_VISIBLE,
                                 kBlockedRect.left, kBlockedRect.top, kBlockedRect.right - kBlockedRect.left,
                                 kBlockedRect.bottom - kBlockedRect.top, nullptr, nullptr, cls.hInstance, nullptr);
@@ -524,13 +530,8 @@ int RunBlockedWindow() {
 // answer, and after a few seconds the platform counts it as hung.
 void MeasureOverABlockedWindow() {
   HANDLE blocked = CreateEventA(nullptr, TRUE, FALSE, kBlockedEvent);
-  const std::string exe = ModulePath();
-  std::string commandLine = "\"" + exe + "\" " + kBlockedArgument;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!blocked || !CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                  &startup, &info)) {
+  if (!blocked || !StartCopyOfThis(kBlockedArgument, &info)) {
     std::printf("the blocked window could not be started\n");
     if (blocked) CloseHandle(blocked);
     return;
@@ -555,10 +556,7 @@ void MeasureOverABlockedWindow() {
     std::printf("the blocked window did not block\n");
   }
   SetCursorPos(kCursor.x, kCursor.y);
-  TerminateProcess(info.hProcess, 0);
-  WaitForSingleObject(info.hProcess, 5000);
-  CloseHandle(info.hProcess);
-  CloseHandle(info.hThread);
+  EndProcess(info);
   CloseHandle(blocked);
 }
 
@@ -771,7 +769,7 @@ void RunInProcess() {
                        kTimedTicks[0]};
   RunScene(ordinary, skinned, copy);
   if (!g_counting) Soak();
-  EndOrdinaryDesktop();
+  EndProcess(g_ordinary);
   ShowBusyDesktop();
   const Scene busy{"busy",
                    "The busy desktop, the cursor over a window of another thread with 16 nested children and 240 "
@@ -805,7 +803,7 @@ void MeasureTheProgram(const std::string& directory) {
     return;
   }
   HWND main = nullptr;
-  for (int i = 0; i < 1000 && !(main = FindMainWindow(info.dwProcessId)); ++i) Sleep(10);
+  for (int i = 0; i < 1000 && !(main = outside::FindMainWindow(info.dwProcessId)); ++i) Sleep(10);
   if (main) {
     PlaceCursor();
     PressKey(VK_F1);
@@ -819,26 +817,19 @@ void MeasureTheProgram(const std::string& directory) {
     const double cpu1 = CpuMs(info.hProcess), wall1 = Now();
     std::printf("  cpu: counting ends\n");
     PressKey(VK_F2);
-    HWND handleBox = nullptr;
-    int position = 0;
-    for (HWND c = GetWindow(main, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-      if (position++ == 16) handleBox = c;
-    char shown[32] = {};
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutA(handleBox, WM_GETTEXT, sizeof shown, reinterpret_cast<LPARAM>(shown), SMTO_ABORTIFHUNG, 2000, &copied);
-    std::printf("  its handle box shows %s\n", shown[0] ? shown : "nothing");
+    const std::vector<HWND> controls = outside::Children(main);
+    const size_t handleBox = MainControlPosition(main_controls::kHandleBox);
+    const std::string shown = handleBox < controls.size() ? outside::WindowText(controls[handleBox]) : "";
+    std::printf("  its handle box shows %s\n", shown.empty() ? "nothing" : shown.c_str());
     // Wine's GetProcessTimes for another process counts about a tenth of the time Linux counts.
-    const char* counted = RunningUnderWine() ? "as Wine's GetProcessTimes counts it, far too low" : "as Windows counts it";
+    const char* counted = outside::RunningUnderWine() ? "as Wine's GetProcessTimes counts it, far too low" : "as Windows counts it";
     if (cpu0 < 0 || cpu1 < 0) std::printf("  CPU time: not reported\n");
     else std::printf("  CPU share of one core, %s: %.1f %% (%.0f ms of CPU in %.0f ms)\n", counted,
                      100.0 * (cpu1 - cpu0) / (wall1 - wall0), cpu1 - cpu0, wall1 - wall0);
   } else {
     std::printf("vantrel.exe showed no main window\n");
   }
-  TerminateProcess(info.hProcess, 0);
-  WaitForSingleObject(info.hProcess, 5000);
-  CloseHandle(info.hProcess);
-  CloseHandle(info.hThread);
+  EndProcess(info);
 }
 
 std::string ModuleDirectory() {

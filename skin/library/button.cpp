@@ -5,40 +5,41 @@
 namespace skin {
 namespace {
 
-void PaintButton(HWND hwnd, HDC target) {
-  const WindowState* state = StateOf(hwnd);
-  RECT client;
-  if (!state || !GetClientRect(hwnd, &client) || client.right <= 0 || client.bottom <= 0) return;
-  const int w = client.right, h = client.bottom;
+// What a push button shows, read from the button before it is drawn.
+struct ButtonLook {
+  LONG style;
+  bool pushed, hot, enabled, focused, isDefault;
+  LRESULT ui;  // the keyboard cues hidden, from WM_QUERYUISTATE
+};
+
+ButtonLook LookOf(HWND hwnd, const WindowState& state) {
   const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-  const LRESULT buttonState = SendMessageA(hwnd, BM_GETSTATE, 0, 0);
-  const bool pushed = (buttonState & BST_PUSHED) != 0;
   const bool enabled = IsWindowEnabled(hwnd) != 0;
-  const bool focused = GetFocus() == hwnd;
-  const bool isDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-  const LRESULT ui = SendMessageA(hwnd, WM_QUERYUISTATE, 0, 0);
+  return {.style = style,
+          .pushed = (SendMessageA(hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0,
+          .hot = state.hot && enabled,
+          .enabled = enabled,
+          .focused = GetFocus() == hwnd,
+          .isDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON,
+          .ui = SendMessageA(hwnd, WM_QUERYUISTATE, 0, 0)};
+}
 
-  HDC dc = CreateCompatibleDC(target);
-  HBITMAP bitmap = CreateCompatibleBitmap(target, w, h);
-  if (!dc || !bitmap) {
-    if (dc) DeleteDC(dc);
-    if (bitmap) DeleteObject(bitmap);
-    return;
-  }
-  const HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
-
-  const SkinStrip strip = pushed ? kSkinStripButtonPressed
-                          : (state->hot && enabled) ? kSkinStripButtonHot
-                                                    : kSkinStripButtonNormal;
+// The skin's strip from top to bottom, the border, the highlight of a button not pushed and the
+// softened corners.
+void PaintButtonFace(HDC dc, int w, int h, const ButtonLook& look) {
+  const SkinStrip strip = look.pushed ? kSkinStripButtonPressed
+                          : look.hot  ? kSkinStripButtonHot
+                                      : kSkinStripButtonNormal;
   for (int y = 0; y < h; ++y) {
     uint32_t colour = SkinButtonColour(g_skin, strip, y, h);
-    if (!enabled) colour = SkinMix(colour, g_skin.palette[kSkinFace], 128);
+    if (!look.enabled) colour = SkinMix(colour, g_skin.palette[kSkinFace], 128);
     Line(dc, 0, y, w, y + 1, colour);
   }
-  const uint32_t border = (isDefault || focused) && enabled ? g_skin.palette[kSkinAccent] : g_skin.palette[kSkinButtonBorder];
+  const uint32_t border = (look.isDefault || look.focused) && look.enabled ? g_skin.palette[kSkinAccent]
+                                                                           : g_skin.palette[kSkinButtonBorder];
   const RECT outer{0, 0, w, h};
   EdgeRing(dc, outer, border, border);
-  if (!pushed && w > 2 && h > 2) {
+  if (!look.pushed && w > 2 && h > 2) {
     Line(dc, 1, 1, w - 1, 2, g_skin.palette[kSkinHighlight]);
     Line(dc, 1, 1, 2, h - 1, g_skin.palette[kSkinHighlight]);
   }
@@ -46,42 +47,55 @@ void PaintButton(HWND hwnd, HDC target) {
     const int x = corner & 1 ? w - 1 : 0, y = corner & 2 ? h - 1 : 0;
     SetPixelV(dc, x, y, SkinMix(border, g_skin.palette[kSkinFace], 160));
   }
+}
 
+// The caption in the button's font, placed as its alignment styles say, one pixel down and right
+// while pushed.
+void PaintButtonText(HWND hwnd, HDC dc, int w, int h, const ButtonLook& look) {
   char text[512];
   const int length = GetWindowTextA(hwnd, text, sizeof text);
+  if (length <= 0) return;
   RECT area{3, 3, w - 3, h - 3};
-  if (pushed) OffsetRect(&area, 1, 1);
-  if (length > 0) {
-    auto font = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
-    const HGDIOBJ previousFont = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    UINT format = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
-    if (ui & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
-    const DWORD horizontal = style & BS_CENTER;
-    format |= horizontal == BS_LEFT ? DT_LEFT : horizontal == BS_RIGHT ? DT_RIGHT : DT_CENTER;
-    // DT_VCENTER works for one line only, so the text's height is measured and placed by hand.
-    RECT measured = area;
-    DrawTextA(dc, text, length, &measured, format | DT_CALCRECT);
-    const int textHeight = measured.bottom - measured.top;
-    const DWORD vertical = style & BS_VCENTER;
-    RECT placed = area;
-    if (vertical == BS_TOP) placed.bottom = placed.top + textHeight;
-    else if (vertical == BS_BOTTOM) placed.top = placed.bottom - textHeight;
-    else placed.top += (area.bottom - area.top - textHeight) / 2, placed.bottom = placed.top + textHeight;
-    DrawTextA(dc, text, length, &placed, format);
-    SelectObject(dc, previousFont);
-  }
-  if (focused && !(ui & UISF_HIDEFOCUS) && w > 6 && h > 6) {
+  if (look.pushed) OffsetRect(&area, 1, 1);
+  auto font = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
+  const HGDIOBJ previousFont = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(look.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  UINT format = (look.style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+  if (look.ui & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
+  const DWORD horizontal = look.style & BS_CENTER;
+  format |= horizontal == BS_LEFT ? DT_LEFT : horizontal == BS_RIGHT ? DT_RIGHT : DT_CENTER;
+  // DT_VCENTER works for one line only, so the text's height is measured and placed by hand.
+  RECT measured = area;
+  DrawTextA(dc, text, length, &measured, format | DT_CALCRECT);
+  const int textHeight = measured.bottom - measured.top;
+  const DWORD vertical = look.style & BS_VCENTER;
+  RECT placed = area;
+  if (vertical == BS_TOP) placed.bottom = placed.top + textHeight;
+  else if (vertical == BS_BOTTOM) placed.top = placed.bottom - textHeight;
+  else placed.top += (area.bottom - area.top - textHeight) / 2, placed.bottom = placed.top + textHeight;
+  DrawTextA(dc, text, length, &placed, format);
+  SelectObject(dc, previousFont);
+}
+
+// Drawn off screen and copied in one piece, so that the button never shows half drawn.
+void PaintButton(HWND hwnd, HDC target) {
+  const WindowState* state = StateOf(hwnd);
+  RECT client;
+  if (!state || !GetClientRect(hwnd, &client) || client.right <= 0 || client.bottom <= 0) return;
+  const int w = client.right, h = client.bottom;
+  const ButtonLook look = LookOf(hwnd, *state);
+  Surface surface;
+  if (!surface.Create(target, w, h)) return;
+  PaintButtonFace(surface.dc, w, h, look);
+  PaintButtonText(hwnd, surface.dc, w, h, look);
+  if (look.focused && !(look.ui & UISF_HIDEFOCUS) && w > 6 && h > 6) {
     RECT focus{3, 3, w - 3, h - 3};
-    SetTextColor(dc, 0);
-    SetBkColor(dc, 0xFFFFFF);
-    DrawFocusRect(dc, &focus);
+    SetTextColor(surface.dc, 0);
+    SetBkColor(surface.dc, 0xFFFFFF);
+    DrawFocusRect(surface.dc, &focus);
   }
-  BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-  SelectObject(dc, previousBitmap);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+  BitBlt(target, 0, 0, w, h, surface.dc, 0, 0, SRCCOPY);
 }
 
 // The platform's button draws itself straight away on many state changes; those are drawn over.

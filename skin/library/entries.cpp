@@ -1,5 +1,6 @@
 // SkinH_EL.dll's entries and hooks: reading and attaching a skin file, deciding which of the
 // calling thread's windows are skinned, and subclassing them, those made later included.
+#include "app/frame_class.h"
 #include "skin/library/internal.h"
 
 namespace skin {
@@ -34,11 +35,11 @@ bool ClassIs(HWND hwnd, const char* name) {
 // Edit and push button controls are skinned inside the program's frames only, so that the
 // platform's own dialogs keep their look.
 bool KindOf(HWND hwnd, HWND parent, DWORD style, Kind* kind) {
-  if (ClassIs(hwnd, "VantrelFrame")) {
+  if (ClassIs(hwnd, kFrameClass)) {
     *kind = Kind::Frame;
     return true;
   }
-  if (!(style & WS_CHILD) || !ClassIs(GetAncestor(parent, GA_ROOT), "VantrelFrame")) return false;
+  if (!(style & WS_CHILD) || !ClassIs(GetAncestor(parent, GA_ROOT), kFrameClass)) return false;
   if (ClassIs(hwnd, "Edit")) {
     *kind = Kind::Edit;
     return true;
@@ -121,7 +122,7 @@ void SkinExisting(HWND hwnd) {
   Kind kind;
   if (KindOf(hwnd, GetParent(hwnd), static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)), &kind) &&
       Subclass(hwnd, kind) && kind == Kind::Frame)
-    KeepFrameOurs(hwnd);
+    KeepNonClientOurs(hwnd);
   if (WindowState* state = StateOf(hwnd); state && state->kind == Kind::Frame) {
     WINDOWINFO info{};
     info.cbSize = sizeof info;
@@ -146,31 +147,39 @@ BOOL CALLBACK SkinTopLevel(HWND hwnd, LPARAM) {
 }
 
 BOOL CALLBACK RepaintTopLevel(HWND hwnd, LPARAM) {
-  if (const WindowState* state = StateOf(hwnd); state && state->kind == Kind::Frame) PaintFrame(hwnd);
+  if (const WindowState* state = StateOf(hwnd); state && state->kind == Kind::Frame) PaintNonClient(hwnd);
   return TRUE;
 }
 
+// The whole of a disk file of a skin file's possible size, in memory of the process heap;
+// nullptr for anything else. Disk files only: reading a pipe, console or device could wait
+// forever.
+uint8_t* ReadWholeDiskFile(HANDLE file, uint32_t* size) {
+  LARGE_INTEGER length;
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &length) ||
+      length.QuadPart < kSkinHeaderSize || length.QuadPart > kSkinMaxFileSize)
+    return nullptr;
+  const DWORD want = static_cast<DWORD>(length.QuadPart);
+  auto* bytes = static_cast<uint8_t*>(HeapAlloc(GetProcessHeap(), 0, want));
+  if (!bytes) return nullptr;
+  DWORD total = 0, got = 0;
+  while (total < want && ReadFile(file, bytes + total, want - total, &got, nullptr) && got > 0) total += got;
+  if (total != want) {
+    HeapFree(GetProcessHeap(), 0, bytes);
+    return nullptr;
+  }
+  *size = total;
+  return bytes;
+}
+
+// The file is the library's only kernel handle, and it lives for this call alone: it is closed
+// by hand, right after its one use, rather than by an owner class of its own.
 uint8_t* ReadSkinFile(const char* path, uint32_t* size) {
   if (!path || !*path) return nullptr;
   HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
-  uint8_t* bytes = nullptr;
-  LARGE_INTEGER length;
-  // Disk files only: reading a pipe, console or device could wait forever.
-  if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &length) &&
-      length.QuadPart >= kSkinHeaderSize && length.QuadPart <= kSkinMaxFileSize) {
-    const DWORD want = static_cast<DWORD>(length.QuadPart);
-    bytes = static_cast<uint8_t*>(HeapAlloc(GetProcessHeap(), 0, want));
-    DWORD total = 0, got = 0;
-    while (bytes && total < want && ReadFile(file, bytes + total, want - total, &got, nullptr) && got > 0)
-      total += got;
-    if (bytes && total != want) {
-      HeapFree(GetProcessHeap(), 0, bytes);
-      bytes = nullptr;
-    }
-    *size = total;
-  }
+  uint8_t* bytes = ReadWholeDiskFile(file, size);
   CloseHandle(file);
   return bytes;
 }
@@ -209,9 +218,9 @@ bool AsciiEqualNoCase(const char* a, const char* b) {
   }
 }
 
-// Windows Vista and later draw the frame themselves unless told otherwise; the platforms that
-// have no such function, or only a stub, draw whatever WM_NCPAINT draws.
-void KeepFrameOurs(HWND hwnd) {
+// Windows Vista and later draw the non-client area themselves unless told otherwise; the
+// platforms that have no such function, or only a stub, draw whatever WM_NCPAINT draws.
+void KeepNonClientOurs(HWND hwnd) {
   if (!g_dwmSetWindowAttribute) return;
   const DWORD disabled = 1;  // DWMNCRP_DISABLED for DWMWA_NCRENDERING_POLICY (2)
   g_dwmSetWindowAttribute(hwnd, 2, &disabled, sizeof disabled);

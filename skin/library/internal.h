@@ -34,7 +34,7 @@ void ForgetThread(DWORD thread);
 
 // entries.cpp
 void ArmLeave(HWND hwnd, WindowState* state, DWORD flags);
-void KeepFrameOurs(HWND hwnd);
+void KeepNonClientOurs(HWND hwnd);
 bool AsciiEqualNoCase(const char* a, const char* b);
 
 // colours.cpp
@@ -42,6 +42,9 @@ void CreateBrushes();
 void PatchImports(HMODULE module);
 
 // drawing.cpp
+// An off-screen 32-bit bitmap in a memory DC of its own, drawn on with GDI or pixel by pixel,
+// which frees both once. It cannot be copied, as a copy would free them twice; nothing moves
+// one, so it has no move either.
 struct Surface {
   HDC dc = nullptr;
   HBITMAP bitmap = nullptr;
@@ -49,6 +52,9 @@ struct Surface {
   uint32_t* pixels = nullptr;
   int width = 0, height = 0;
 
+  Surface() = default;
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
   bool Create(HDC target, int w, int h);
   ~Surface();
   // Colours are COLORREFs; the bitmap holds 0x00RRGGBB.
@@ -61,8 +67,8 @@ void Line(HDC dc, int left, int top, int right, int bottom, COLORREF colour);
 void EdgeRing(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight);
 void SunkenEdge(HDC dc, RECT r);
 
-// frame.cpp
-void PaintFrame(HWND hwnd);
+// non_client.cpp
+void PaintNonClient(HWND hwnd);
 LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam, LPARAM lParam);
 
 // button.cpp

@@ -147,76 +147,103 @@ struct Sequence {
 
 constexpr double kTau = 6.283185307179586;
 
-// Texture values around 0 (-1 to 1); every pattern repeats exactly at the tile's edges.
+// How many whole periods of about `period` pixels fit a side, at least one: a pattern with
+// whole periods repeats exactly at the tile's edges.
+int Cycles(int side, int period) { return std::max(1, (side + period / 2) / period); }
+
+// A value for every pixel of a w x h tile, row by row.
+template <typename Value>
+std::vector<double> Tile(int w, int h, Value value) {
+  std::vector<double> v(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) v[y * w + x] = value(x, y);
+  return v;
+}
+
+// Streaks along x: many harmonics over the rows, barely any change along a row.
+std::vector<double> Brushed(Sequence& seq, int w, int h) {
+  std::vector<double> phase(24);
+  for (double& p : phase) p = seq.Next() * kTau;
+  return Tile(w, h, [&](int x, int y) {
+    double s = 0.15 * std::sin(kTau * x / w + phase[0]);
+    for (int k = 1; k < 24; ++k) s += std::sin(kTau * k * y / h + phase[k]) / std::sqrt(k);
+    return s / 3.2;
+  });
+}
+
+std::vector<double> Linen(Sequence&, int w, int h) {
+  const int cx = Cycles(w, 3), cy = Cycles(h, 3);
+  return Tile(w, h, [&](int x, int y) { return 0.5 * std::sin(kTau * cx * x / w) + 0.5 * std::sin(kTau * cy * y / h); });
+}
+
+// A twill weave of 4-pixel cells; the cell counts are kept even so the check pattern closes.
+std::vector<double> Carbon(Sequence&, int w, int h) {
+  const int cx = (Cycles(w, 4) + 1) / 2 * 2, cy = (Cycles(h, 4) + 1) / 2 * 2;
+  return Tile(w, h, [&](int x, int y) {
+    const double u = static_cast<double>(x) * cx / w, q = static_cast<double>(y) * cy / h;
+    const bool across = (static_cast<int>(u) + static_cast<int>(q)) % 2 == 0;
+    const double along = across ? u - std::floor(u) : q - std::floor(q);
+    return (across ? 0.8 : -0.4) * std::sin(kTau * 0.5 * along);
+  });
+}
+
+// Smooth value noise on a lattice of about 4 pixels that wraps around the tile.
+std::vector<double> Grain(Sequence& seq, int w, int h) {
+  const int nx = Cycles(w, 4), ny = Cycles(h, 4);
+  std::vector<double> lattice(static_cast<size_t>(nx) * ny);
+  for (double& l : lattice) l = seq.Next() * 2 - 1;
+  auto at = [&](int a, int b) { return lattice[(b % ny) * nx + (a % nx)]; };
+  return Tile(w, h, [&](int x, int y) {
+    const double u = static_cast<double>(x) * nx / w, q = static_cast<double>(y) * ny / h;
+    const int i = static_cast<int>(u), j = static_cast<int>(q);
+    const double fu = u - i, fq = q - j;
+    return (at(i, j) * (1 - fu) + at(i + 1, j) * fu) * (1 - fq) +
+           (at(i, j + 1) * (1 - fu) + at(i + 1, j + 1) * fu) * fq;
+  });
+}
+
+std::vector<double> Waves(Sequence&, int w, int h) {
+  const int cx = Cycles(w, 24), cy = Cycles(h, 12);
+  return Tile(w, h, [&](int x, int y) {
+    return std::sin(kTau * (static_cast<double>(cx) * x / w + 0.35 * std::sin(kTau * cy * y / h)));
+  });
+}
+
+std::vector<double> Diagonal(Sequence&, int w, int h) {
+  const int cx = Cycles(w, 8), cy = Cycles(h, 8);
+  return Tile(w, h, [&](int x, int y) {
+    const double s = std::sin(kTau * (static_cast<double>(cx) * x / w + static_cast<double>(cy) * y / h));
+    return s > 0.4 ? 1.0 : s < -0.4 ? -0.6 : s;
+  });
+}
+
+std::vector<double> Dots(Sequence&, int w, int h) {
+  const int cx = Cycles(w, 6), cy = Cycles(h, 6);
+  return Tile(w, h, [&](int x, int y) {
+    const double u = static_cast<double>(x) * cx / w, q = static_cast<double>(y) * cy / h;
+    const double du = u - std::floor(u) - 0.5, dq = q - std::floor(q) - 0.5;
+    const double d = std::sqrt(du * du + dq * dq);
+    return d < 0.3 ? 1 - d / 0.3 : -0.15;
+  });
+}
+
+// The textures the theme table names.
+struct Pattern {
+  const char* name;
+  std::vector<double> (*values)(Sequence& seq, int w, int h);
+};
+constexpr Pattern kPatterns[] = {
+    {"brushed", Brushed}, {"linen", Linen},       {"carbon", Carbon}, {"grain", Grain},
+    {"waves", Waves},     {"diagonal", Diagonal}, {"dots", Dots},
+};
+
+// Texture values around 0 (-1 to 1); every pattern repeats exactly at the tile's edges. Empty
+// for a texture the table should not name.
 std::vector<double> Texture(const Theme& t, int w, int h) {
   Sequence seq{static_cast<uint32_t>(t.number) * 2654435761u};
-  std::vector<double> v(static_cast<size_t>(w) * h);
-  auto cycles = [](int side, int period) { return std::max(1, (side + period / 2) / period); };
-  if (t.texture == "brushed") {
-    // Streaks along x: many harmonics over the rows, barely any change along a row.
-    std::vector<double> phase(24);
-    for (double& p : phase) p = seq.Next() * kTau;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        double s = 0.15 * std::sin(kTau * x / w + phase[0]);
-        for (int k = 1; k < 24; ++k) s += std::sin(kTau * k * y / h + phase[k]) / std::sqrt(k);
-        v[y * w + x] = s / 3.2;
-      }
-  } else if (t.texture == "linen") {
-    const int cx = cycles(w, 3), cy = cycles(h, 3);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        v[y * w + x] = 0.5 * std::sin(kTau * cx * x / w) + 0.5 * std::sin(kTau * cy * y / h);
-  } else if (t.texture == "carbon") {
-    // A twill weave of 4-pixel cells; the cell counts are kept even so the check pattern closes.
-    const int cx = (cycles(w, 4) + 1) / 2 * 2, cy = (cycles(h, 4) + 1) / 2 * 2;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const double u = static_cast<double>(x) * cx / w, q = static_cast<double>(y) * cy / h;
-        const bool across = (static_cast<int>(u) + static_cast<int>(q)) % 2 == 0;
-        const double along = across ? u - std::floor(u) : q - std::floor(q);
-        v[y * w + x] = (across ? 0.8 : -0.4) * std::sin(kTau * 0.5 * along);
-      }
-  } else if (t.texture == "grain") {
-    // Smooth value noise on a lattice of about 4 pixels that wraps around the tile.
-    const int nx = cycles(w, 4), ny = cycles(h, 4);
-    std::vector<double> lattice(static_cast<size_t>(nx) * ny);
-    for (double& l : lattice) l = seq.Next() * 2 - 1;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const double u = static_cast<double>(x) * nx / w, q = static_cast<double>(y) * ny / h;
-        const int i = static_cast<int>(u), j = static_cast<int>(q);
-        const double fu = u - i, fq = q - j;
-        auto at = [&](int a, int b) { return lattice[(b % ny) * nx + (a % nx)]; };
-        v[y * w + x] = (at(i, j) * (1 - fu) + at(i + 1, j) * fu) * (1 - fq) +
-                       (at(i, j + 1) * (1 - fu) + at(i + 1, j + 1) * fu) * fq;
-      }
-  } else if (t.texture == "waves") {
-    const int cx = cycles(w, 24), cy = cycles(h, 12);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        v[y * w + x] = std::sin(kTau * (static_cast<double>(cx) * x / w +
-                                        0.35 * std::sin(kTau * cy * y / h)));
-  } else if (t.texture == "diagonal") {
-    const int cx = cycles(w, 8), cy = cycles(h, 8);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const double s = std::sin(kTau * (static_cast<double>(cx) * x / w + static_cast<double>(cy) * y / h));
-        v[y * w + x] = s > 0.4 ? 1.0 : s < -0.4 ? -0.6 : s;
-      }
-  } else if (t.texture == "dots") {
-    const int cx = cycles(w, 6), cy = cycles(h, 6);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const double u = static_cast<double>(x) * cx / w, q = static_cast<double>(y) * cy / h;
-        const double du = u - std::floor(u) - 0.5, dq = q - std::floor(q) - 0.5;
-        const double d = std::sqrt(du * du + dq * dq);
-        v[y * w + x] = d < 0.3 ? 1 - d / 0.3 : -0.15;
-      }
-  } else {
-    v.clear();
-  }
-  return v;
+  for (const Pattern& pattern : kPatterns)
+    if (t.texture == pattern.name) return pattern.values(seq, w, h);
+  return {};
 }
 
 // The glass band: bright at the top, fading to a sharp edge a little above the middle, and a

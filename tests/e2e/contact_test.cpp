@@ -11,14 +11,9 @@
 namespace {
 
 using namespace e2e;
-
-constexpr size_t kContactButton = 0, kXBox = 13, kYBox = 5, kHandleBox = 16, kKeyCodeLabel = 17,
-                 kKeyCodeBox = 18;
+using namespace main_controls;
 
 constexpr char kCaption[] = "QQ： 0000000000\r\n\r\n邮箱：author@example.com";
-
-// The contact window: the program's only visible frame with an empty title.
-HWND ContactWindow(const Tool& tool) { return FindProcessWindow(tool.process.id(), "", "VantrelFrame"); }
 
 HWND Label(HWND contact) {
   const std::vector<HWND> children = Children(contact);
@@ -27,11 +22,6 @@ HWND Label(HWND contact) {
 
 std::string Decimal(HWND window) {
   return std::to_string(static_cast<int32_t>(reinterpret_cast<uintptr_t>(window)));
-}
-
-bool FocusReaches(HWND main, size_t position) {
-  HWND target = MainControl(main, position);
-  return target && WaitUntil([&] { return FocusOf(main) == target; });
 }
 
 // The active window of the thread that owns the window.
@@ -68,7 +58,7 @@ class Contact : public ::testing::Test {
 
   HWND Open() {
     ClickWindow(MainControl(tool_.main, kContactButton));
-    HWND contact = WaitForProcessWindow(tool_.process.id(), "", "VantrelFrame");
+    HWND contact = WaitForProcessWindow(tool_.process.id(), "", kFrameClass);
     if (contact) WaitUntil([&] { return GetForegroundWindow() == contact; });
     return contact;
   }
@@ -210,7 +200,7 @@ TEST_F(Contact, ActivatingTheMainWindowActivatesTheContactWindow) {
 }
 
 TEST_F(Contact, SamplingStartedBeforeGoesOnWhileOpenUntilF2) {
-  HWND xBox = MainControl(tool_.main, kXBox), yBox = MainControl(tool_.main, kYBox);
+  HWND xBox = MainControl(tool_.main, kCursorXBox), yBox = MainControl(tool_.main, kCursorYBox);
   HWND handleBox = MainControl(tool_.main, kHandleBox);
   auto follows = [&](int x, int y) {
     MoveCursor(x, y);
@@ -262,7 +252,7 @@ TEST_F(Contact, OpeningAgainBuildsTheWindowAnew) {
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == tool_.main; }));
   ASSERT_TRUE(FocusReaches(tool_.main, kContactButton));
   PressKey(VK_SPACE);
-  HWND second = WaitForProcessWindow(tool_.process.id(), "", "VantrelFrame");
+  HWND second = WaitForProcessWindow(tool_.process.id(), "", kFrameClass);
   ASSERT_TRUE(second);
   EXPECT_NE(second, first);
   HWND secondLabel = Label(second);

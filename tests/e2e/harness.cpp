@@ -89,7 +89,7 @@ Tool StartTool(const std::function<void(const std::string&)>& prepare, bool wait
   CopyFileA((BuildDirectory() + "\\vantrel.exe").c_str(), exe.c_str(), FALSE);
   if (prepare) prepare(tool.directory);
   tool.process = Process::Start(exe, "", tool.directory);
-  if (tool.process.started() && waitForMain) tool.main = WaitForProcessWindow(tool.process.id(), "Vantrel助手 ", "VantrelFrame");
+  if (tool.process.started() && waitForMain) tool.main = WaitForProcessWindow(tool.process.id(), "Vantrel助手 ", kFrameClass);
   return tool;
 }
 
@@ -103,62 +103,10 @@ std::string AnswerFatalErrorBox(const Tool& tool) {
   return text;
 }
 
-namespace {
-
-struct Search {
-  DWORD processId;
-  const char* title;
-  const char* className;
-  HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<Search*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
-  if (search->title && WindowText(window) != search->title) return TRUE;
-  if (search->className && ClassName(window) != search->className) return TRUE;
-  search->found = window;
-  return FALSE;
-}
-
-}  // namespace
-
-HWND FindProcessWindow(DWORD processId, const char* title, const char* className) {
-  Search search{processId, title, className, nullptr};
-  EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 HWND WaitForProcessWindow(DWORD processId, const char* title, const char* className, Duration deadline) {
   HWND found = nullptr;
   WaitUntil([&] { return (found = FindProcessWindow(processId, title, className)) != nullptr; }, deadline);
   return found;
-}
-
-std::string WindowText(HWND window) {
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) return "";
-  std::string text(length + 1, '\0');
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                           SMTO_ABORTIFHUNG, 2000, &copied))
-    return "";
-  text.resize(strnlen(text.c_str(), text.size()));
-  return text;
-}
-
-std::string ClassName(HWND window) {
-  char name[256] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
-std::vector<HWND> Children(HWND parent) {
-  std::vector<HWND> children;
-  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
-  return children;
 }
 
 RECT ClientRectOnScreen(HWND window) {
@@ -174,10 +122,17 @@ RECT WindowRect(HWND window) {
   return r;
 }
 
-HWND MainControl(HWND main, size_t position) {
+HWND MainControl(HWND main, MainControlName control) {
   const std::vector<HWND> children = Children(main);
-  return position < children.size() ? children[position] : nullptr;
+  return control.position < children.size() ? children[control.position] : nullptr;
 }
+
+bool FocusReaches(HWND main, MainControlName control) {
+  HWND target = MainControl(main, control);
+  return target && WaitUntil([&] { return FocusOf(main) == target; });
+}
+
+HWND ContactWindow(const Tool& tool) { return FindProcessWindow(tool.process.id(), "", kFrameClass); }
 
 namespace {
 

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_class.h"
+#include "inspector/main_window_rows.h"
 #include "tests/desktop.h"
+#include "tools/outside.h"
 
 namespace e2e {
 
@@ -71,20 +74,35 @@ Tool StartTool(const std::function<void(const std::string& directory)>& prepare 
 // the box is answered with OK; empty when no box came.
 std::string AnswerFatalErrorBox(const Tool& tool);
 
-// The visible top-level window of a process with that exact title, or nullptr.
-HWND FindProcessWindow(DWORD processId, const char* title, const char* className = nullptr);
+// Finding windows and reading them without blocking on a hung one, as the other programs that
+// look at the tool from outside do (tools/outside.h).
+using outside::Children;
+using outside::ClassName;
+using outside::FindProcessWindow;
+using outside::RunningUnderWine;
+using outside::WindowText;
 HWND WaitForProcessWindow(DWORD processId, const char* title, const char* className = nullptr,
                           Duration deadline = kDeadline);
 
-// Window queries that never block on a hung window.
-std::string WindowText(HWND window);
-std::string ClassName(HWND window);
-std::vector<HWND> Children(HWND parent);  // direct children, top of the z-order first
 RECT ClientRectOnScreen(HWND window);
 RECT WindowRect(HWND window);
 
-// The main window's child control at list position (0-based z-order position).
-HWND MainControl(HWND main, size_t position);
+// A control of the main window, named as the program names it (main_controls in
+// inspector/main_window.h). The build turns the name into the control's list position in the
+// rows the program builds the window from, and refuses a name without a row.
+struct MainControlName {
+  consteval MainControlName(const char* name) : position(MainControlPosition(name)) {}
+  size_t position;  // among the window's children, 0 on top of the z-order
+};
+
+// The main window's control of that name.
+HWND MainControl(HWND main, MainControlName control);
+
+// Whether the keyboard focus reaches that control of the main window within the deadline.
+bool FocusReaches(HWND main, MainControlName control);
+
+// The contact window: the program's only visible frame with an empty title.
+HWND ContactWindow(const Tool& tool);
 
 // Input, as a user gives it. The modifiers are held down until the key has been pressed; see
 // harness.cpp for why a modifier is first seen to stay down.

@@ -9,30 +9,14 @@
 namespace {
 
 using namespace e2e;
-
-// List positions of the main window's controls.
-constexpr size_t kContactButton = 0, kProcessBox = 2, kYBox = 5, kXBox = 13, kTitleBox = 14,
-                 kClassBox = 15, kHandleBox = 16, kKeyCodeLabel = 17, kKeyCodeBox = 18;
+using namespace main_controls;
 
 // All tab indexes are equal, so the order runs from the end of the list to its start.
-constexpr size_t kTabOrder[] = {kKeyCodeBox, kHandleBox, kClassBox, kTitleBox,
-                                kXBox,       kYBox,      kProcessBox, kContactButton};
-
-bool FocusReaches(HWND main, size_t position) {
-  HWND target = MainControl(main, position);
-  return target && WaitUntil([&] { return FocusOf(main) == target; });
-}
+constexpr MainControlName kTabOrder[] = {kKeyCodeBox, kHandleBox,  kClassBox,   kTitleBox,
+                                         kCursorXBox, kCursorYBox, kProcessBox, kContactButton};
 
 bool CaptionReads(HWND main, const std::string& text) {
   return WaitUntil([&] { return WindowText(MainControl(main, kKeyCodeLabel)) == text; });
-}
-
-// The contact window: the program's only visible frame with an empty title.
-HWND ContactWindow(const Tool& tool) { return FindProcessWindow(tool.process.id(), "", "VantrelFrame"); }
-
-// Wine reports itself through an export of ntdll that Windows does not have.
-bool RunningUnderWine() {
-  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 // A started copy in front, with the start-up focus in place.
@@ -138,7 +122,7 @@ TEST_F(MainKeys, KeyCodeShowsTheSignedFirstByteOfTheBox) {
 
 TEST(MainWindowKeys, EscClosesTheWindowWhicheverControlHasTheFocus) {
   for (size_t tabs : {0u, 1u, 6u, 7u}) {
-    SCOPED_TRACE(::testing::Message() << "focus on list position " << kTabOrder[tabs]);
+    SCOPED_TRACE(::testing::Message() << "focus on list position " << kTabOrder[tabs].position);
     Tool tool = StartTool();
     ASSERT_TRUE(tool.main);
     ASSERT_TRUE(BringToFront(tool.main));
@@ -182,31 +166,20 @@ class CopyInLocale {
   HWND main() const { return main_; }
 
  private:
-  struct Search {
-    const std::string* exe;
-    HWND found;
-  };
-
-  static BOOL CALLBACK Match(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<Search*>(context);
-    if (!IsWindowVisible(window) || ClassName(window) != "VantrelFrame") return TRUE;
-    DWORD id = 0;
-    GetWindowThreadProcessId(window, &id);
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-    if (!process) return TRUE;
-    char path[MAX_PATH] = {};
-    DWORD size = MAX_PATH;
-    const bool same = QueryFullProcessImageNameA(process, 0, path, &size) && lstrcmpiA(path, search->exe->c_str()) == 0;
-    CloseHandle(process);
-    if (!same) return TRUE;
-    search->found = window;
-    return FALSE;
-  }
-
+  // A visible frame of a process started from `exe`.
   static HWND FindMainWindow(const std::string& exe) {
-    Search search{&exe, nullptr};
-    EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return outside::FindVisibleWindow([&](HWND window) {
+      if (ClassName(window) != kFrameClass) return false;
+      DWORD id = 0;
+      GetWindowThreadProcessId(window, &id);
+      HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+      if (!process) return false;
+      char path[MAX_PATH] = {};
+      DWORD size = MAX_PATH;
+      const bool same = QueryFullProcessImageNameA(process, 0, path, &size) && lstrcmpiA(path, exe.c_str()) == 0;
+      CloseHandle(process);
+      return same;
+    });
   }
 
   HWND main_ = nullptr;

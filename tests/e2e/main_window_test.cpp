@@ -138,7 +138,7 @@ TEST(MainWindow, ClosingEndsTheProcessWithZero) {
 TEST(MainWindow, SingleLineBoxCentresItsTextLine) {
   Tool tool = StartTool();
   ASSERT_TRUE(tool.main);
-  HWND handleBox = MainControl(tool.main, 16);  // font B, 24 pixels high
+  HWND handleBox = MainControl(tool.main, main_controls::kHandleBox);  // font B, 24 pixels high
   const RECT outer = WindowRect(handleBox);
   const RECT client = ClientRectOnScreen(handleBox);
   ASSERT_EQ(outer.bottom - outer.top, 24);
@@ -157,7 +157,7 @@ TEST(MainWindow, LabelPaintsItsCaptionOnTheWindowBackground) {
   Tool tool = StartTool();
   ASSERT_TRUE(tool.main);
   ASSERT_TRUE(BringToFront(tool.main));
-  HWND label = MainControl(tool.main, 12);  // "句柄" in 0x0060C0
+  HWND label = MainControl(tool.main, main_controls::kHotkeyLabel);  // "句柄" in 0x0060C0
   const RECT client = ClientRectOnScreen(tool.main);
   const RECT r = WindowRect(label);
   // An empty spot of the client area, right of the handle box and above its caption, copied

@@ -12,10 +12,7 @@
 namespace {
 
 using namespace e2e;
-
-// The boxes' places in the main window's list of children.
-constexpr size_t kHandleBox = 16, kClassBox = 15, kTitleBox = 14, kXBox = 13, kYBox = 5, kProcessBox = 2,
-                 kKeyCodeBox = 18;
+using namespace main_controls;
 
 // How long a check that nothing changes keeps looking.
 constexpr Duration kObservation = 500;
@@ -47,8 +44,8 @@ std::ostream& operator<<(std::ostream& out, const Boxes& b) {
 
 Boxes ReadBoxes(HWND main) {
   return {WindowText(MainControl(main, kHandleBox)), WindowText(MainControl(main, kClassBox)),
-          WindowText(MainControl(main, kTitleBox)),  WindowText(MainControl(main, kXBox)),
-          WindowText(MainControl(main, kYBox)),      WindowText(MainControl(main, kProcessBox))};
+          WindowText(MainControl(main, kTitleBox)), WindowText(MainControl(main, kCursorXBox)),
+          WindowText(MainControl(main, kCursorYBox)), WindowText(MainControl(main, kProcessBox))};
 }
 
 std::string Decimal(HWND window) {
@@ -461,7 +458,7 @@ TEST_P(UnansweringWindow, BlockedForGoodHoldsUpNeitherTheBoxesNorTheClose) {
   const RECT main = WindowRect(tool_.main);
   const POINT caption{(main.left + main.right) / 2, main.top + GetSystemMetrics(SM_CYFRAME) + 4};
   MoveCursor(caption.x, caption.y);
-  EXPECT_TRUE(BoxesBecome(tool_.main, Expected(tool_.main, "VantrelFrame", WindowText(tool_.main), caption, "vantrel.exe")));
+  EXPECT_TRUE(BoxesBecome(tool_.main, Expected(tool_.main, kFrameClass, WindowText(tool_.main), caption, "vantrel.exe")));
 
   // The helper stuck on the blocked window does not keep the program from ending.
   ASSERT_TRUE(PostMessageA(tool_.main, WM_CLOSE, 0, 0));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_class.h"
 #include "skin/library/skin_format.h"
 #include "skin/skin_data.h"
 #include "tests/desktop.h"
@@ -164,7 +165,7 @@ void Register(const char* name, WNDPROC proc) {
 class SkinLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Register("VantrelFrame", FrameProc);
+    Register(kFrameClass, FrameProc);
     Register("VantrelOwner", PlainProc);
     Register("VantrelTimer", PlainProc);
     // The pointer stays off every window so that nothing is drawn hot.
@@ -178,7 +179,7 @@ class SkinLibraryTest : public ::testing::Test {
   }
 
   HWND Frame(int x, int y, int width, int height, DWORD style) {
-    HWND hwnd = CreateWindowExA(0, "VantrelFrame", "", style | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, x, y,
+    HWND hwnd = CreateWindowExA(0, kFrameClass, "", style | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, x, y,
                                 width, height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     windows_.push_back(hwnd);
     return hwnd;
@@ -364,7 +365,7 @@ TEST_F(SkinLibraryTest, LeavesTheProgramsHiddenWindowsAndOtherClassesAlone) {
       {"BUTTON", false, WS_POPUP | BS_PUSHBUTTON, false},
       {"BUTTON", true, WS_CHILD | BS_AUTOCHECKBOX, false},
       {"STATIC", true, WS_CHILD, false},
-      {"VantrelFrame", false, WS_CAPTION, true},
+      {kFrameClass, false, WS_CAPTION, true},
       {"BUTTON", true, WS_CHILD | BS_DEFPUSHBUTTON, true},
       {"Edit", true, WS_CHILD, true},
   };
@@ -613,7 +614,7 @@ struct AttachingThread {
     auto* self = static_cast<AttachingThread*>(context);
     // The test's process attached on its own thread already; this hooks and enumerates this one.
     if (self->library->attach(SkinPath().c_str(), ""))
-      self->frame = CreateWindowExA(0, "VantrelFrame", "", WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 400, 40, 230,
+      self->frame = CreateWindowExA(0, kFrameClass, "", WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 400, 40, 230,
                                     81, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     MSG message;
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // the queue, before the test posts WM_QUIT

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/main_window_search.h"
+#include "tools/outside.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &startup, &process))
     return 3;
   HWND main = nullptr;
-  for (int i = 0; i < 1000 && !(main = FindMainWindow(process.dwProcessId)); ++i) Sleep(10);
+  for (int i = 0; i < 1000 && !(main = outside::FindMainWindow(process.dwProcessId)); ++i) Sleep(10);
   int result = 4;
   if (main) {
     SetForegroundWindow(main);

@@ -1,5 +1,5 @@
-// Frames: the skin's caption and border for the program's frame windows, and the caption
-// buttons, tracked and drawn here rather than by the platform.
+// The non-client area of the program's frame windows in the skin's colours: the border, the
+// caption, and the caption buttons, tracked and drawn here rather than by the platform.
 #include "skin/library/internal.h"
 
 namespace skin {
@@ -8,14 +8,14 @@ namespace {
 // The undocumented messages themed Windows draws captions with, outside WM_NCPAINT.
 constexpr UINT kUahDrawCaption = 0x00AE, kUahDrawFrame = 0x00AF;
 
-struct FrameGeometry {
+struct NonClientGeometry {
   int width, height;  // the window
-  RECT inside;        // the window less its outer frame, window coordinates
+  RECT inside;        // the window less its outer border, window coordinates
   RECT client;        // window coordinates
   int captionHeight;  // from inside.top; 0 without a caption
 };
 
-bool MeasureFrame(HWND hwnd, FrameGeometry* g) {
+bool MeasureNonClient(HWND hwnd, NonClientGeometry* g) {
   RECT window, client;
   if (!GetWindowRect(hwnd, &window) || !GetClientRect(hwnd, &client)) return false;
   MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
@@ -26,7 +26,7 @@ bool MeasureFrame(HWND hwnd, FrameGeometry* g) {
   const LONG exStyle = GetWindowLongA(hwnd, GWL_EXSTYLE);
   const int edgeX = (exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0;
   const int edgeY = (exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CYEDGE) : 0;
-  // The frame is as wide on every side: what the bottom shows is what the top has above the
+  // The border is as wide on every side: what the bottom shows is what the top has above the
   // caption.
   const int border = g->height - client.bottom - edgeY;
   g->inside = {client.left - edgeX, border, client.right + edgeX, client.bottom + edgeY};
@@ -130,7 +130,7 @@ HICON SmallIconOf(HWND hwnd) {
   return icon;
 }
 
-void PaintCaption(HWND hwnd, HDC dc, const FrameGeometry& g, const WindowState& state) {
+void PaintCaption(HWND hwnd, HDC dc, const NonClientGeometry& g, const WindowState& state) {
   const int width = g.inside.right - g.inside.left, height = g.captionHeight;
   if (width <= 0 || height <= 0) return;
   Surface s;
@@ -182,8 +182,8 @@ void PaintCaption(HWND hwnd, HDC dc, const FrameGeometry& g, const WindowState& 
 }
 
 // After a call into the platform that may have drawn its own caption.
-void RepaintFrameAfter(HWND hwnd) {
-  if (IsWindow(hwnd) && StateOf(hwnd)) PaintFrame(hwnd);
+void RepaintNonClientAfter(HWND hwnd) {
+  if (IsWindow(hwnd) && StateOf(hwnd)) PaintNonClient(hwnd);
 }
 
 int HitAt(HWND hwnd, POINT screen) {
@@ -191,20 +191,46 @@ int HitAt(HWND hwnd, POINT screen) {
 }
 
 bool IsCaptionButtonHit(WPARAM hit) { return hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON; }
+
 // The caption buttons are tracked here rather than by the platform, which would draw its own
-// buttons while the mouse button is held.
+// buttons while the mouse button is held: pressed on a button that is enabled, followed while
+// the pointer leaves and comes back, and carried out when released over it.
+void StartTracking(HWND hwnd, WindowState* state, int hit) {
+  if (!CaptionButtonEnabled(hwnd, hit)) return;
+  state->tracking = hit;
+  state->pressed = true;
+  SetCapture(hwnd);
+  PaintNonClient(hwnd);
+}
+
+void FollowTracking(HWND hwnd, WindowState* state, POINT screen) {
+  const bool over = HitAt(hwnd, screen) == state->tracking;
+  if (over == state->pressed) return;
+  state->pressed = over;
+  PaintNonClient(hwnd);
+}
+
+// The state is cleared before the capture is released, so that the WM_CAPTURECHANGED this sends
+// finds nothing left to undo.
 void FinishTracking(HWND hwnd, WindowState* state, POINT screen) {
   const int hit = state->tracking;
   const bool over = HitAt(hwnd, screen) == hit;
   state->tracking = 0;
   state->pressed = false;
   ReleaseCapture();
-  PaintFrame(hwnd);
+  PaintNonClient(hwnd);
   if (!over) return;
   WPARAM command = SC_CLOSE;
   if (hit == HTMINBUTTON) command = SC_MINIMIZE;
   if (hit == HTMAXBUTTON) command = IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE;
   SendMessageA(hwnd, WM_SYSCOMMAND, command, MAKELPARAM(screen.x, screen.y));
+}
+
+// The caption button under the pointer, drawn hot; 0 for none.
+void ShowHot(HWND hwnd, WindowState* state, int hit) {
+  if (hit == state->hot) return;
+  state->hot = hit;
+  PaintNonClient(hwnd);
 }
 
 POINT ClientToScreenPoint(HWND hwnd, LPARAM lParam) {
@@ -226,6 +252,17 @@ LRESULT ActivateUnseen(HWND hwnd, WNDPROC original, WPARAM wParam) {
   return result;
 }
 
+// A new activation state of a window that is not minimized: kept as the window answers it, and
+// drawn by the skin alone.
+LRESULT ChangeActivation(HWND hwnd, WNDPROC original, WPARAM wParam) {
+  const LRESULT result = ActivateUnseen(hwnd, original, wParam);
+  // A window that answers FALSE to losing activation keeps it, and its active caption. The
+  // state is looked up again: the window may have been destroyed during the call.
+  if (WindowState* after = StateOf(hwnd); after && (wParam || result)) after->active = wParam != 0;
+  RepaintNonClientAfter(hwnd);
+  return result;
+}
+
 bool RepaintsCaptionAfter(UINT message) {
   switch (message) {
     case WM_SETTEXT:
@@ -244,10 +281,10 @@ bool RepaintsCaptionAfter(UINT message) {
 
 }  // namespace
 
-void PaintFrame(HWND hwnd) {
+void PaintNonClient(HWND hwnd) {
   const WindowState* state = StateOf(hwnd);
-  FrameGeometry g;
-  if (!state || !g_attached || !IsWindowVisible(hwnd) || IsIconic(hwnd) || !MeasureFrame(hwnd, &g)) return;
+  NonClientGeometry g;
+  if (!state || !g_attached || !IsWindowVisible(hwnd) || IsIconic(hwnd) || !MeasureNonClient(hwnd, &g)) return;
   HDC dc = GetWindowDC(hwnd);
   if (!dc) return;
   ExcludeClipRect(dc, g.client.left, g.client.top, g.client.right, g.client.bottom);
@@ -272,50 +309,30 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
   switch (message) {
     case WM_NCPAINT:
       if (IsIconic(hwnd)) break;
-      PaintFrame(hwnd);
+      PaintNonClient(hwnd);
       return 0;
-    case WM_NCACTIVATE: {
-      if (IsIconic(hwnd)) {
-        state->active = wParam != 0;
-        break;  // a minimized window keeps the platform's drawing
-      }
-      const LRESULT result = ActivateUnseen(hwnd, original, wParam);
-      // A window that answers FALSE to losing activation keeps it, and its active caption. The
-      // state is looked up again: the window may have been destroyed during the call.
-      if (WindowState* after = StateOf(hwnd); after && (wParam || result)) after->active = wParam != 0;
-      RepaintFrameAfter(hwnd);
-      return result;
-    }
+    case WM_NCACTIVATE:
+      if (!IsIconic(hwnd)) return ChangeActivation(hwnd, original, wParam);
+      state->active = wParam != 0;
+      break;  // a minimized window keeps the platform's drawing
     case kUahDrawCaption:
     case kUahDrawFrame:
       return 0;
     case WM_CREATE: {
       const LRESULT result = CallWindowProcA(original, hwnd, message, wParam, lParam);
-      if (result != -1) KeepFrameOurs(hwnd);
+      if (result != -1) KeepNonClientOurs(hwnd);
       return result;
     }
     case WM_NCLBUTTONDOWN:
       if (!IsCaptionButtonHit(wParam) || IsIconic(hwnd)) break;
-      if (CaptionButtonEnabled(hwnd, static_cast<int>(wParam))) {
-        state->tracking = static_cast<int>(wParam);
-        state->pressed = true;
-        SetCapture(hwnd);
-        PaintFrame(hwnd);
-      }
+      StartTracking(hwnd, state, static_cast<int>(wParam));
       return 0;
     case WM_MOUSEMOVE:
       if (state->tracking) {
-        const bool over = HitAt(hwnd, ClientToScreenPoint(hwnd, lParam)) == state->tracking;
-        if (over != state->pressed) {
-          state->pressed = over;
-          PaintFrame(hwnd);
-        }
+        FollowTracking(hwnd, state, ClientToScreenPoint(hwnd, lParam));
         return 0;
       }
-      if (state->hot) {
-        state->hot = 0;
-        PaintFrame(hwnd);
-      }
+      ShowHot(hwnd, state, 0);
       break;
     case WM_LBUTTONUP:
       if (!state->tracking) break;
@@ -329,28 +346,22 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
       if (state->tracking) {
         state->tracking = 0;
         state->pressed = false;
-        PaintFrame(hwnd);
+        PaintNonClient(hwnd);
       }
       break;
     case WM_NCMOUSEMOVE: {
       const int hot = IsCaptionButtonHit(wParam) ? static_cast<int>(wParam) : 0;
       if (hot) ArmLeave(hwnd, state, TME_NONCLIENT);
-      if (hot != state->hot) {
-        state->hot = hot;
-        PaintFrame(hwnd);
-      }
+      ShowHot(hwnd, state, hot);
       break;
     }
     case WM_NCMOUSELEAVE:
       state->leaveArmed = false;
-      if (state->hot) {
-        state->hot = 0;
-        PaintFrame(hwnd);
-      }
+      ShowHot(hwnd, state, 0);
       break;
   }
   const LRESULT result = CallWindowProcA(original, hwnd, message, wParam, lParam);
-  if (RepaintsCaptionAfter(message)) RepaintFrameAfter(hwnd);
+  if (RepaintsCaptionAfter(message)) RepaintNonClientAfter(hwnd);
   return result;
 }
 
