@@ -59,7 +59,7 @@ bool Subclass(HWND hwnd, Kind kind) {
   state->original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
   if (!state->original ||
       !SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SkinProc))) {
-    ForgetWindow(hwnd);
+    ForgetState(hwnd);
     return false;
   }
   return true;
@@ -70,7 +70,7 @@ LRESULT CALLBACK SkinProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   if (!state) return DefWindowProcA(hwnd, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     const WNDPROC original = state->original;
-    ForgetWindow(hwnd);
+    ForgetState(hwnd);
     return CallWindowProcA(original, hwnd, message, wParam, lParam);
   }
   switch (state->kind) {
@@ -86,7 +86,7 @@ LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = reinterpret_cast<HWND>(wParam);
     // A new window has this handle, so a state still kept under it belonged to a window that
     // went without WM_NCDESTROY reaching the skin.
-    ForgetWindow(hwnd);
+    ForgetState(hwnd);
     const CREATESTRUCTA* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
     Kind kind;
     if (KindOf(hwnd, create->hwndParent, static_cast<DWORD>(create->style), &kind)) Subclass(hwnd, kind);
@@ -243,7 +243,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   } else if (reason == DLL_THREAD_DETACH) {
     // The platform destroys the windows an ending thread leaves behind without a message to
     // them, so their states would stay for good.
-    ForgetThread(GetCurrentThreadId());
+    ForgetThreadStates(GetCurrentThreadId());
     UnhookEndingThread();
   }
   return TRUE;

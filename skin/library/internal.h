@@ -29,8 +29,8 @@ extern bool g_glass;
 void InitStates();
 WindowState* StateOf(HWND hwnd);
 WindowState* AddState(HWND hwnd, Kind kind);
-void ForgetWindow(HWND hwnd);
-void ForgetThread(DWORD thread);
+void ForgetState(HWND hwnd);
+void ForgetThreadStates(DWORD thread);
 
 // entries.cpp
 void ArmLeave(HWND hwnd, WindowState* state, DWORD flags);

@@ -73,12 +73,12 @@ WindowState* AddState(HWND hwnd, Kind kind) {
   return state;
 }
 
-void ForgetWindow(HWND hwnd) {
+void ForgetState(HWND hwnd) {
   TableLock lock;
   if (const int i = IndexOf(hwnd, GetCurrentThreadId()); i >= 0) RemoveAt(i);
 }
 
-void ForgetThread(DWORD thread) {
+void ForgetThreadStates(DWORD thread) {
   TableLock lock;
   for (int i = g_count - 1; i >= 0; --i)
     if (g_entries[i].thread == thread) RemoveAt(i);
