@@ -3,6 +3,8 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${VANTREL_BUILD:-$ROOT/build}
 SESSION_FILE=$BUILD/wine-session.env
+# The Xvfb screen and the Wine virtual desktop on it, of every session.
+DESKTOP_WIDTH=1024 DESKTOP_HEIGHT=768
 
 # Installs with apt whatever this machine still lacks (a fresh Debian 12 needs all of it).
 ensure_packages() {
@@ -41,3 +43,14 @@ prefix_of() { printf '%s/wineprefix-%s' "$BUILD" "$1"; }
 
 # The Windows form (Z:\...) of a path on this machine, as Wine maps the root file system.
 winepath_of() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
+
+# Shows the Wine virtual desktop of the current prefix on $DISPLAY and returns once it is there
+# (20 s at most); its process id is left in WINE_DESKTOP_PID.
+start_wine_desktop() {
+  wine explorer /desktop=Default,${DESKTOP_WIDTH}x${DESKTOP_HEIGHT} >/dev/null 2>&1 &
+  WINE_DESKTOP_PID=$!
+  for _ in $(seq 200); do
+    xwininfo -root -tree 2>/dev/null | grep -q 'Wine desktop' && return 0
+    sleep 0.1
+  done
+}
