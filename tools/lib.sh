@@ -9,7 +9,7 @@ DESKTOP_WIDTH=1024 DESKTOP_HEIGHT=768
 # Installs with apt whatever this machine still lacks (a fresh Debian 12 needs all of it).
 ensure_packages() {
   local want=(locales wine wine32:i386 wine64 fonts-wine g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make g++
-              xvfb x11-utils fonts-wqy-microhei googletest imagemagick clang libclang-rt-14-dev)
+              xvfb x11-utils fonts-wqy-microhei googletest imagemagick clang libclang-rt-14-dev zip unzip)
   local missing=()
   for p in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -27,6 +27,56 @@ ensure_packages() {
 
 build_project() {
   (cd "$ROOT" && cmake --preset default >/dev/null && cmake --build --preset default -- --no-print-directory)
+}
+
+# Builds only what a release carries: vantrel.exe, with the skinning library and the skin files
+# it holds.
+build_release() {
+  (cd "$ROOT" && cmake --preset default >/dev/null && cmake --build --preset default --target vantrel -- --no-print-directory)
+}
+
+# The files of a release, relative to a build folder: what the package carries and what the
+# program carries inside it. Their bytes depend on the commit alone (tools/check-reproducible).
+release_files() {
+  (cd "$1" && printf '%s\n' bin/vantrel.exe bin/SkinH_EL.dll skin/themes/skin_*.she)
+}
+
+# The version the build was configured with (the CMake project's), "-dirty" added when the
+# tree has changes that no commit holds.
+release_version() {
+  local version
+  version=$(cat "$BUILD/version.txt")
+  if git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1; then
+    git -C "$ROOT" update-index -q --refresh >/dev/null 2>&1 || true
+    git -C "$ROOT" diff-index --quiet HEAD -- 2>/dev/null || version+=-dirty
+  fi
+  printf '%s\n' "$version"
+}
+
+# The time a release's files are dated with: SOURCE_DATE_EPOCH when set, otherwise the time of
+# the commit, otherwise the earliest time a zip file can hold (1980-01-01).
+release_epoch() {
+  if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then echo "$SOURCE_DATE_EPOCH"
+  else git -C "$ROOT" log -1 --format=%ct 2>/dev/null || echo 315532800
+  fi
+}
+
+# Packs the release of build folder $1 as the zip $2: vantrel.exe, the user guide as README.txt
+# (UTF-8 with a byte order mark and CRLF line ends, so that every Notepad shows it) and SHA256SUMS
+# of both. The zip is the same bytes for the same files: entries in a fixed order, dated $3 (in
+# UTC), with fixed modes and no owner or extra time fields.
+make_package() {
+  local build=$1 zip=$2 epoch=$3 stage
+  stage=$(dirname "$zip")/stage
+  rm -rf "$stage" "$zip"
+  mkdir -p "$stage"
+  cp "$build/bin/vantrel.exe" "$stage/vantrel.exe"
+  { printf '\357\273\277'; sed 's/$/\r/' "$ROOT/docs/guide.md"; } > "$stage/README.txt"
+  (cd "$stage" && sha256sum vantrel.exe README.txt > SHA256SUMS)
+  chmod 0644 "$stage"/*
+  TZ=UTC0 touch -d "@$epoch" "$stage"/*
+  (cd "$stage" && TZ=UTC0 zip -q -X -D "$zip" vantrel.exe README.txt SHA256SUMS)
+  rm -rf "$stage"
 }
 
 # The kind of Wine prefix to run in: win64, a 64-bit Windows where this build's 32-bit programs

@@ -269,6 +269,58 @@ TEST(Sampling, F2FreezesTheBoxesAndF1Resumes) {
   EXPECT_TRUE(BoxesBecome(tool.main, OverBox(host, "cover", kCover)));
 }
 
+// The clipboard's text, or "(none)".
+std::string ClipboardText() {
+  std::string text = "(none)";
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (const char* bytes = static_cast<const char*>(GlobalLock(data))) text = bytes;
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+void EmptyTheClipboard() {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  CloseClipboard();
+}
+
+// How the user guide says a value is copied out: point at the window, F2, then click into the box
+// and press Home, Shift+End and Ctrl+C, keys that every version of the platform's edit control
+// knows.
+TEST(Sampling, AFrozenValueIsCopiedOutOfItsBox) {
+  Fixture host = StartFixture();
+  ASSERT_FALSE(host.windows.empty());
+  Tool tool = StartTool();
+  ASSERT_TRUE(tool.main);
+  MoveCursor(kInner.x, kInner.y);
+  PressKey(VK_F1);
+  const Boxes atInner = OverBox(host, "inner", kInner);
+  ASSERT_TRUE(BoxesBecome(tool.main, atInner));
+  PressKey(VK_F2);
+  ASSERT_TRUE(PostedMessagesHandled(tool.main));
+
+  const struct {
+    MainControlName box;
+    std::string shown;
+  } kCopies[] = {{kHandleBox, atInner.handle}, {kClassBox, atInner.className}, {kTitleBox, atInner.title},
+                 {kProcessBox, atInner.process}};
+  for (const auto& copy : kCopies) {
+    SCOPED_TRACE(copy.shown);
+    EmptyTheClipboard();
+    ClickWindow(MainControl(tool.main, copy.box));
+    ASSERT_TRUE(FocusReaches(tool.main, copy.box));
+    PressKey(VK_HOME);
+    PressKey(VK_END, {VK_SHIFT});
+    PressKey('C', {VK_CONTROL});
+    std::string copied;
+    EXPECT_TRUE(WaitUntil([&] { return (copied = ClipboardText()) == copy.shown; })) << "the clipboard holds " << copied;
+  }
+  EXPECT_EQ(ReadBoxes(tool.main), atInner);
+}
+
 TEST(Sampling, OnlyTheBareKeysCount) {
   Fixture host = StartFixture();
   ASSERT_FALSE(host.windows.empty());
