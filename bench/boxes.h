@@ -1,5 +1,5 @@
-// The six boxes a tick writes: the main window's own, which the skin and the frame take part in,
-// and an unskinned copy of them, which only the platform does.
+// The six boxes a tick writes: the main window's own, whose writes the skin and the frame take part
+// in, and an unskinned copy of them, whose writes only the platform handles.
 #pragma once
 
 #include <windows.h>

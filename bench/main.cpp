@@ -88,11 +88,11 @@ int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   g_counting = argc >= 3 && std::string(argv[2]) == kCountArgument;
   PrintSystem();
-  StartBusyDesktop();
+  StartBusyDesktop();  // first, so that its windows lie below every other window of the benchmark
   if (!StartOrdinaryDesktop()) {
     std::printf("the ordinary desktop could not be started\n");
     return 1;
   }
-  if (!g_counting) MeasureTheProgram(ProgramDirectory());
+  if (!g_counting) MeasureTheProgram(ProgramDirectory());  // while F1 and F2 are still free
   return RunApplication(kBenchWindow);
 }

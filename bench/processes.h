@@ -6,11 +6,12 @@
 
 #include <string>
 
-// The parts a copy plays. Started without one of them, the benchmark only runs the measuring
-// copy in a scratch directory (scratch.h).
-inline constexpr char kScratchArgument[] = "--in-scratch";      // the measuring copy
-inline constexpr char kCountArgument[] = "--count-requests";     // after kScratchArgument
-inline constexpr char kBlockedArgument[] = "--blocked-window";   // blocked_window.h
+// The parts a copy plays. Started with none of them, or with kCountArgument alone, the benchmark
+// is the starter: it runs the measuring copy in a scratch directory (scratch.h) with
+// kScratchArgument, followed by kCountArgument when it was given one.
+inline constexpr char kScratchArgument[] = "--in-scratch";
+inline constexpr char kCountArgument[] = "--count-requests";       // only the ticks whose requests are counted
+inline constexpr char kBlockedArgument[] = "--blocked-window";     // blocked_window.h
 inline constexpr char kOrdinaryArgument[] = "--ordinary-desktop";  // scenes.h
 
 // The directory this executable lies in.
