@@ -9,6 +9,6 @@
 // standard handles, then removes the directory; the measuring copy's exit code.
 int RunInScratch(bool counting);
 
-// Where the measuring copy finds its copy of the program: a folder of its own, which the
-// program's start-up files are written into.
+// Where the measuring copy finds its copy of the program: a folder of its own, since the program
+// writes files beside itself.
 std::string ProgramDirectory();
