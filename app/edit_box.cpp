@@ -95,6 +95,9 @@ class EditBox final : public Control {
         if (!layout_.multiLine) PaintStrips();
         break;
       case WM_NCHITTEST: {
+        // Only a single-line box has strips of its own around the client area; a multi-line
+        // box's non-client area holds the platform's scroll bars.
+        if (layout_.multiLine) break;
         POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ScreenToClient(hwnd_, &point);
         RECT client;

@@ -181,15 +181,6 @@ void TypeText(const std::string& ascii) {
   }
 }
 
-void Click(int x, int y) {
-  MoveCursor(x, y);
-  INPUT inputs[2]{};
-  inputs[0].type = inputs[1].type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, inputs, sizeof(INPUT));
-}
-
 void ClickWindow(HWND window) {
   const RECT r = WindowRect(window);
   Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);

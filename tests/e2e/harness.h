@@ -109,7 +109,7 @@ HWND ContactWindow(const Tool& tool);
 void PressKey(WORD virtualKey, std::initializer_list<WORD> modifiers = {});
 void TypeText(const std::string& ascii);
 using desktop::MoveCursor;  // a move that holds, as Wine needs (desktop.h)
-void Click(int x, int y);
+using desktop::Click;
 void ClickWindow(HWND window);  // the centre of its window rectangle
 
 // Returns once the thread that owns `box`, an edit control of another program, has handled

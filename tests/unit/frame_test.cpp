@@ -1,6 +1,6 @@
-// Frame pieces with real windows in the test process: the edit box's content-changed event, the
-// notifications the frame sends back to its controls, the timer control's period rules and the
-// end of a modal run.
+// Frame pieces with real windows in the test process: the edit box's content-changed event and
+// its hit test, the notifications the frame sends back to its controls, the timer control's period
+// rules and the end of a modal run.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -240,6 +240,65 @@ TEST_F(Frame, AModalRunGivesTheWindowsItDisabledBackHoweverItEnds) {
     desktop::SendKeys({{'X', false}, {'X', true}});
     EXPECT_TRUE(PumpUntil([&] { return ReadText(kWindow, "box") == "x"; }, 5000));
   }
+}
+
+RECT ClientOnScreen(HWND window) {
+  RECT r{};
+  GetClientRect(window, &r);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Edit boxes of both kinds: a multi-line box with both scroll bars and more text than it shows,
+// and a single-line box taller than its text line.
+constexpr ControlLayout kBoxKindsControls[] = {
+    {.name = "lines", .kind = ControlKind::EditBox, .left = 10, .top = 10, .width = 120, .height = 80,
+     .text = "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nseven\r\neight, a line wider than the box",
+     .borderStyle = ControlBorder::Sunken, .backColour = 0xFFFFFF, .multiLine = true,
+     .scrollBars = ScrollBars::Both},
+    {.name = "line", .kind = ControlKind::EditBox, .left = 140, .top = 10, .width = 100, .height = 30,
+     .borderStyle = ControlBorder::Sunken, .backColour = 0xFFFFFF},
+};
+
+const WindowLayout kBoxKindsWindow{
+    .title = "box kinds", .width = 270, .height = 140, .controls = kBoxKindsControls,
+};
+
+// The strips above and below a single-line box's text line belong to its border; a multi-line
+// box keeps the platform's answers, so its scroll bars take clicks.
+TEST(FrameEditBox, OnlyASingleLineBoxAnswersBorderOutsideItsText) {
+  ASSERT_TRUE(LoadWindow(kBoxKindsWindow, nullptr, false));
+  HWND window = GetControlHandle(kBoxKindsWindow);
+  HWND lines = GetControlHandle(kBoxKindsWindow, "lines"), line = GetControlHandle(kBoxKindsWindow, "line");
+  const RECT text = ClientOnScreen(lines), single = ClientOnScreen(line);
+  const int verticalBar = text.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+  const int horizontalBar = text.bottom + GetSystemMetrics(SM_CYHSCROLL) / 2;
+  const POINT downArrow{verticalBar, text.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2};
+  const int singleMiddle = (single.left + single.right) / 2;
+  const struct {
+    const char* where;
+    HWND box;
+    POINT at;
+    LRESULT hit;
+  } cases[] = {
+      {"multi-line: the vertical scroll bar", lines, {verticalBar, (text.top + text.bottom) / 2}, HTVSCROLL},
+      {"multi-line: the horizontal scroll bar", lines, {(text.left + text.right) / 2, horizontalBar}, HTHSCROLL},
+      {"multi-line: the text", lines, {text.left + 5, text.top + 5}, HTCLIENT},
+      {"single-line: the strip above the text", line, {singleMiddle, single.top - 1}, HTBORDER},
+      {"single-line: the strip below the text", line, {singleMiddle, single.bottom}, HTBORDER},
+      {"single-line: the text", line, {singleMiddle, (single.top + single.bottom) / 2}, HTCLIENT},
+  };
+  for (const auto& c : cases) {
+    const LRESULT hit = SendMessageA(c.box, WM_NCHITTEST, 0, MAKELPARAM(c.at.x, c.at.y));
+    EXPECT_EQ(hit, c.hit) << c.where;
+  }
+
+  // A click on the down arrow scrolls the text by a line.
+  ASSERT_TRUE(desktop::BringToFront(window));
+  ASSERT_EQ(SendMessageA(lines, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  desktop::Click(downArrow.x, downArrow.y);
+  EXPECT_TRUE(PumpUntil([&] { return SendMessageA(lines, EM_GETFIRSTVISIBLELINE, 0, 0) == 1; }, 5000));
+  DestroyWindow(window);
 }
 
 }  // namespace
