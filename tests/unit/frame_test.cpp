@@ -1,6 +1,6 @@
 // Frame pieces with real windows in the test process: the edit box's content-changed event and
-// its hit test, the notifications the frame sends back to its controls, the timer control's period
-// rules and the end of a modal run.
+// its hit test, the notifications the frame sends back to its controls, the maximized start
+// position, the timer control's period rules and the end of a modal run.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -249,6 +249,12 @@ RECT ClientOnScreen(HWND window) {
   return r;
 }
 
+RECT WindowRectOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r;
+}
+
 // Edit boxes of both kinds: a multi-line box with both scroll bars and more text than it shows,
 // and a single-line box taller than its text line.
 constexpr ControlLayout kBoxKindsControls[] = {
@@ -299,6 +305,41 @@ TEST(FrameEditBox, OnlyASingleLineBoxAnswersBorderOutsideItsText) {
   desktop::Click(downArrow.x, downArrow.y);
   EXPECT_TRUE(PumpUntil([&] { return SendMessageA(lines, EM_GETFIRSTVISIBLELINE, 0, 0) == 1; }, 5000));
   DestroyWindow(window);
+}
+
+// Start position 3 maximizes a sizable window; a fixed one shows at its stored place and size.
+constexpr WindowLayout kMaximizedFixed{
+    .title = "maximized, fixed", .startPosition = StartPosition::Maximized,
+    .left = 20, .top = 30, .width = 200, .height = 120,
+};
+constexpr WindowLayout kMaximizedSizable{
+    .title = "maximized, sizable", .borderStyle = WindowBorder::Sizable,
+    .startPosition = StartPosition::Maximized, .left = 20, .top = 30, .width = 200, .height = 120,
+};
+
+TEST(FrameLoading, StartPositionMaximizedMaximizesSizableWindowsOnly) {
+  const struct {
+    const WindowLayout& layout;
+    bool maximized;
+  } cases[] = {{kMaximizedFixed, false}, {kMaximizedSizable, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout.title);
+    ASSERT_TRUE(LoadWindow(c.layout, nullptr, false));
+    HWND window = GetControlHandle(c.layout);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(IsZoomed(window) != FALSE, c.maximized);
+    const RECT r = WindowRectOf(window);
+    if (c.maximized) {
+      EXPECT_GT(r.right - r.left, c.layout.width);
+      EXPECT_GT(r.bottom - r.top, c.layout.height);
+    } else {
+      EXPECT_EQ(r.left, c.layout.left);
+      EXPECT_EQ(r.top, c.layout.top);
+      EXPECT_EQ(r.right - r.left, c.layout.width);
+      EXPECT_EQ(r.bottom - r.top, c.layout.height);
+    }
+    DestroyWindow(window);
+  }
 }
 
 }  // namespace
