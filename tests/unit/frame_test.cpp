@@ -1,8 +1,9 @@
-// Frame pieces with real windows in the test process: the edit box's content-changed event and
-// its hit test, the notifications the frame sends back to its controls, the maximized start
-// position, the timer control's period rules and the end of a modal run.
+// Frame pieces with real windows in the test process: the edit box's content-changed event, its
+// hit test and its background colour, the notifications the frame sends back to its controls, the
+// maximized start position, the timer control's period rules and the end of a modal run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/frame.h"
@@ -340,6 +341,71 @@ TEST(FrameLoading, StartPositionMaximizedMaximizesSizableWindowsOnly) {
     }
     DestroyWindow(window);
   }
+}
+
+// A single-line box with the face colour marker for its background and blanks for its text,
+// whose cells show the text background.
+constexpr ControlLayout kFaceColourControls[] = {
+    {.name = "face", .kind = ControlKind::EditBox, .left = 10, .top = 10, .width = 120, .height = 30,
+     .text = "        ", .borderStyle = ControlBorder::Sunken},
+};
+
+const WindowLayout kFaceColourWindow{
+    .title = "face colour", .width = 200, .height = 100, .controls = kFaceColourControls,
+};
+
+// The system's face colour, changed for as long as it lives. The setting is the desktop's, so it
+// is put back whatever the test finds.
+class ChangedFaceColour {
+ public:
+  explicit ChangedFaceColour(COLORREF colour) : before_(GetSysColor(COLOR_BTNFACE)) { Set(colour); }
+  ChangedFaceColour(const ChangedFaceColour&) = delete;
+  ChangedFaceColour& operator=(const ChangedFaceColour&) = delete;
+  ~ChangedFaceColour() { Set(before_); }
+
+ private:
+  static void Set(COLORREF colour) {
+    const INT element = COLOR_BTNFACE;
+    SetSysColors(1, &element, &colour);
+  }
+  COLORREF before_;
+};
+
+// The face colour changes after the box was made, as when the skin is attached or the user picks
+// another colour scheme: the box's whole background, its text background and the strips around
+// its text line all take the colour of the moment.
+TEST(FrameEditBox, TheFaceColourMarkerIsTheFaceColourOfTheMomentEverywhereInTheBox) {
+  ASSERT_TRUE(LoadWindow(kFaceColourWindow, nullptr, false));
+  HWND window = GetControlHandle(kFaceColourWindow), box = GetControlHandle(kFaceColourWindow, "face");
+  ASSERT_TRUE(desktop::BringToFront(window));
+  const COLORREF face = RGB(0x30, 0xA0, 0x60);
+  ASSERT_NE(GetSysColor(COLOR_BTNFACE), face);
+  ChangedFaceColour changed(face);
+  ASSERT_EQ(GetSysColor(COLOR_BTNFACE), face);
+  RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+
+  const RECT client = ClientOnScreen(box);
+  const LRESULT first = SendMessageA(box, EM_POSFROMCHAR, 0, 0);
+  const struct {
+    const char* what;
+    POINT at;
+  } spots[] = {
+      {"the text background", {client.left + LOWORD(first) + 2, client.top + HIWORD(first) + 2}},
+      {"the background beside the text", {client.right - 3, (client.top + client.bottom) / 2}},
+      {"the strip above the text line", {(client.left + client.right) / 2, client.top - 1}},
+      {"the strip below the text line", {(client.left + client.right) / 2, client.bottom}},
+  };
+  const RECT area = WindowRectOf(box);
+  std::vector<COLORREF> seen(std::size(spots));
+  // One copy of the screen can catch the box half painted.
+  PumpUntil([&] {
+    const desktop::ScreenCopy shot(area);
+    for (size_t i = 0; i < std::size(spots); ++i) seen[i] = shot.Pixel(spots[i].at.x, spots[i].at.y);
+    return std::all_of(seen.begin(), seen.end(), [&](COLORREF c) { return c == face; });
+  }, 3000);
+  for (size_t i = 0; i < std::size(spots); ++i)
+    EXPECT_EQ(seen[i], face) << spots[i].what << std::hex << ": 0x" << seen[i] << " instead of 0x" << face;
+  DestroyWindow(window);
 }
 
 }  // namespace
