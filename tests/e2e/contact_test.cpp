@@ -180,18 +180,36 @@ TEST_F(Contact, ActivatingTheMainWindowActivatesTheContactWindow) {
   }
 }
 
-TEST_F(Contact, SamplingStartedBeforeGoesOnWhileOpenUntilF2) {
+// When F1 starts the sampling: before the contact window opens, or while it is open, where the
+// hotkey reaches the disabled main window through the modal run's loop.
+struct SamplingStart {
+  const char* name;
+  bool whileOpen;
+};
+
+void PrintTo(const SamplingStart& start, std::ostream* out) { *out << start.name; }
+
+class ContactSampling : public Contact, public ::testing::WithParamInterface<SamplingStart> {};
+
+TEST_P(ContactSampling, StartedByF1GoesOnWhileOpenUntilF2) {
   HWND xBox = MainControl(tool_.main, kCursorXBox), yBox = MainControl(tool_.main, kCursorYBox);
   HWND handleBox = MainControl(tool_.main, kHandleBox);
   auto follows = [&](int x, int y) {
     MoveCursor(x, y);
     return WaitUntil([&] { return WindowText(xBox) == std::to_string(x) && WindowText(yBox) == std::to_string(y); });
   };
-  PressKey(VK_F1);
-  ASSERT_TRUE(follows(20, 300));
+  if (!GetParam().whileOpen) {
+    PressKey(VK_F1);
+    ASSERT_TRUE(follows(20, 300));
+  }
 
   HWND contact = Open();
   ASSERT_TRUE(contact);
+  if (GetParam().whileOpen) {
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(tool_.main); }));
+    ASSERT_EQ(WindowText(handleBox), "");  // not sampling yet
+    PressKey(VK_F1);
+  }
   HWND label = Label(contact);
   ASSERT_TRUE(label);
   const RECT labelRect = WindowRect(label);
@@ -216,6 +234,11 @@ TEST_F(Contact, SamplingStartedBeforeGoesOnWhileOpenUntilF2) {
   MoveCursor(30, 40);
   EXPECT_FALSE(WaitUntil([&] { return WindowText(xBox) != x || WindowText(yBox) != y; }, 1000));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    F1, ContactSampling,
+    ::testing::Values(SamplingStart{"BeforeOpening", false}, SamplingStart{"WhileOpen", true}),
+    [](const ::testing::TestParamInfo<SamplingStart>& info) { return std::string(info.param.name); });
 
 TEST_F(Contact, OpeningAgainBuildsTheWindowAnew) {
   SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936);
