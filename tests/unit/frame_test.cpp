@@ -250,12 +250,6 @@ RECT ClientOnScreen(HWND window) {
   return r;
 }
 
-RECT WindowRectOf(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return r;
-}
-
 // Edit boxes of both kinds: a multi-line box with both scroll bars and more text than it shows,
 // and a single-line box taller than its text line.
 constexpr ControlLayout kBoxKindsControls[] = {
@@ -329,7 +323,8 @@ TEST(FrameLoading, StartPositionMaximizedMaximizesSizableWindowsOnly) {
     HWND window = GetControlHandle(c.layout);
     EXPECT_TRUE(IsWindowVisible(window));
     EXPECT_EQ(IsZoomed(window) != FALSE, c.maximized);
-    const RECT r = WindowRectOf(window);
+    RECT r{};
+    GetWindowRect(window, &r);
     if (c.maximized) {
       EXPECT_GT(r.right - r.left, c.layout.width);
       EXPECT_GT(r.bottom - r.top, c.layout.height);
@@ -395,7 +390,8 @@ TEST(FrameEditBox, TheFaceColourMarkerIsTheFaceColourOfTheMomentEverywhereInTheB
       {"the strip above the text line", {(client.left + client.right) / 2, client.top - 1}},
       {"the strip below the text line", {(client.left + client.right) / 2, client.bottom}},
   };
-  const RECT area = WindowRectOf(box);
+  RECT area{};
+  GetWindowRect(box, &area);
   std::vector<COLORREF> seen(std::size(spots));
   // One copy of the screen can catch the box half painted.
   PumpUntil([&] {
