@@ -134,7 +134,9 @@ TEST(MainWindow, ClosingEndsTheProcessWithZero) {
     void (*close)(HWND main);
   } ways[] = {
       {"WM_CLOSE posted", [](HWND main) { PostMessageA(main, WM_CLOSE, 0, 0); }},
-      // A click as the user makes it, on the close button that the skin tracks and draws.
+      // A click as the user makes it, on the close button that the skin tracks and draws. Under
+      // Wine this takes the virtual desktop the suite runs in: without one (no window manager),
+      // a click from SendInput on a caption button did nothing.
       {"its close button clicked", [](HWND main) {
          ASSERT_TRUE(BringToFront(main));
          POINT button{};
