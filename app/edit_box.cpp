@@ -29,7 +29,7 @@ class EditBox final : public Control {
     if (layout_.letterCase == LetterCase::Lower) style |= ES_LOWERCASE;
     if (layout_.letterCase == LetterCase::Upper) style |= ES_UPPERCASE;
     if (!CreateSubclassed("EDIT", style, 0)) return false;
-    brush_.reset(CreateSolidBrush(ResolveColour(layout_.backColour)));
+    if (layout_.backColour != kSystemFaceColour) brush_.reset(CreateSolidBrush(layout_.backColour));
 
     font_.reset(CreateLayoutFont());
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
@@ -80,12 +80,12 @@ class EditBox final : public Control {
         HDC dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, layout_.textColour);
         SetBkColor(dc, ResolveColour(layout_.backColour));
-        return reinterpret_cast<LRESULT>(brush_.get());
+        return reinterpret_cast<LRESULT>(BackgroundBrush());
       }
       case WM_ERASEBKGND: {
         RECT client;
         GetClientRect(hwnd_, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, brush_.get());
+        FillRect(reinterpret_cast<HDC>(wParam), &client, BackgroundBrush());
         return 1;
       }
       case WM_NCCALCSIZE:
@@ -95,6 +95,9 @@ class EditBox final : public Control {
         if (!layout_.multiLine) PaintStrips();
         break;
       case WM_NCHITTEST: {
+        // Only a single-line box has strips of its own around the client area; a multi-line
+        // box's non-client area holds the platform's scroll bars.
+        if (layout_.multiLine) break;
         POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ScreenToClient(hwnd_, &point);
         RECT client;
@@ -107,6 +110,15 @@ class EditBox final : public Control {
   }
 
  private:
+  // The background's brush. For the face colour marker it is the system's brush of the face
+  // colour at this moment, as the text background is GetSysColor's: the face colour changes
+  // after the box is made (the skin, once attached, answers both from its palette), so a brush
+  // made with the box would paint in another colour than its text. The system's brush is never
+  // deleted by the box.
+  HBRUSH BackgroundBrush() const {
+    return layout_.backColour == kSystemFaceColour ? GetSysColorBrush(COLOR_BTNFACE) : brush_.get();
+  }
+
   HFONT Font() const {
     return font_.get() ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   }
@@ -145,12 +157,12 @@ class EditBox final : public Control {
     const RECT above{inner_.left, inner_.top, inner_.right, client.top};
     const RECT below{inner_.left, client.bottom, inner_.right, inner_.bottom};
     WindowDC dc(hwnd_, true);
-    FillRect(dc.get(), &above, brush_.get());
-    FillRect(dc.get(), &below, brush_.get());
+    FillRect(dc.get(), &above, BackgroundBrush());
+    FillRect(dc.get(), &below, BackgroundBrush());
   }
 
   OwnedFont font_;
-  OwnedBrush brush_;
+  OwnedBrush brush_;  // of the layout's own background colour; none for the marker
   bool writing_ = false;
   RECT inner_{};
 };

@@ -61,14 +61,6 @@ void DiscardFailedLoad(LoadedWindow& window) {
   else if (stillListed) ForgetWindow(window);
 }
 
-int ShowCommand(StartPosition position) {
-  switch (position) {
-    case StartPosition::Minimized: return SW_SHOWMINIMIZED;
-    case StartPosition::Maximized: return SW_SHOWMAXIMIZED;
-    default: return SW_SHOW;
-  }
-}
-
 Text TakeRunDirectory() {
   char path[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -139,7 +131,7 @@ bool LoadWindow(const WindowLayout& layout, HWND parent, bool dialog) {
   HWND hwnd = window.hwnd;
   Deliver(layout.onCreate);
   if (!FindLoaded(hwnd)) return true;  // the creation handler closed it
-  if (layout.visible) ShowWindow(hwnd, ShowCommand(layout.startPosition));
+  if (layout.visible) ShowWindow(hwnd, FrameShowCommand(layout));
   if (dialog) RunModal(window);
   return true;
 }

@@ -119,6 +119,11 @@ void RegisterFrameClass() {
   registered = RegisterClassA(&cls) != 0;
 }
 
+bool IsSizable(WindowBorder border) {
+  return border == WindowBorder::Sizable || border == WindowBorder::SizableToolWindow ||
+         border == WindowBorder::SizableClientEdge;
+}
+
 struct FrameStyle {
   DWORD style, exStyle;
 };
@@ -132,9 +137,7 @@ FrameStyle ComputeFrameStyle(const WindowLayout& layout, bool hasParent) {
       if (layout.controlBox) s.style |= WS_SYSMENU;
     }
     s.style |= WS_DLGFRAME;
-    if (border == WindowBorder::Sizable || border == WindowBorder::SizableToolWindow ||
-        border == WindowBorder::SizableClientEdge)
-      s.style |= WS_THICKFRAME;
+    if (IsSizable(border)) s.style |= WS_THICKFRAME;
     if (border == WindowBorder::SizableToolWindow || border == WindowBorder::FixedToolWindow)
       s.exStyle |= WS_EX_TOOLWINDOW;
     if (border == WindowBorder::SizableClientEdge || border == WindowBorder::FixedClientEdge)
@@ -143,9 +146,8 @@ FrameStyle ComputeFrameStyle(const WindowLayout& layout, bool hasParent) {
   if (layout.maximizeButton) s.style |= WS_MAXIMIZEBOX;
   if (layout.minimizeButton) s.style |= WS_MINIMIZEBOX;
   if (hasParent) s.style |= WS_POPUP;
-  const bool sizable = (s.style & WS_THICKFRAME) != 0;
   if (layout.startPosition == StartPosition::Minimized) s.style |= WS_MINIMIZE;
-  if (layout.startPosition == StartPosition::Maximized && sizable) s.style |= WS_MAXIMIZE;
+  if (layout.startPosition == StartPosition::Maximized && IsSizable(border)) s.style |= WS_MAXIMIZE;
   return s;
 }
 
@@ -179,6 +181,15 @@ HWND CreateFrameWindow(LoadedWindow& window, HWND owner) {
     SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (!layout.movable) DeleteMenu(GetSystemMenu(hwnd, FALSE), SC_MOVE, MF_BYCOMMAND);
   return hwnd;
+}
+
+int FrameShowCommand(const WindowLayout& layout) {
+  switch (layout.startPosition) {
+    case StartPosition::Minimized: return SW_SHOWMINIMIZED;
+    // A fixed window cannot be maximized: it shows as a normal window, as it was created.
+    case StartPosition::Maximized: return IsSizable(layout.borderStyle) ? SW_SHOWMAXIMIZED : SW_SHOW;
+    default: return SW_SHOW;
+  }
 }
 
 void DestroyFrameIcons() { Icons().clear(); }

@@ -1,6 +1,6 @@
 // What the tests that use the desktop share, in the unit and the end-to-end ring alike: the
 // machine settings their expectations are written for, a barrier for injected keys, cursor
-// moves that hold, the foreground lock and bringing a window to the front, and pixels read from
+// moves that hold and clicks, the foreground lock and bringing a window to the front, and pixels read from
 // a copy of the screen.
 #pragma once
 
@@ -88,6 +88,16 @@ inline void MoveCursor(int x, int y) {
     }
     if (GetTickCount64() - since >= 200) return;
   }
+}
+
+// A left click at (x, y), the cursor moved there first and held.
+inline void Click(int x, int y) {
+  MoveCursor(x, y);
+  INPUT inputs[2]{};
+  inputs[0].type = inputs[1].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, inputs, sizeof(INPUT));
 }
 
 // Releases the foreground lock, so that this process may bring a window to the front: Windows

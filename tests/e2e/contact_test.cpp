@@ -20,31 +20,12 @@ HWND Label(HWND contact) {
   return children.size() == 1 ? children[0] : nullptr;
 }
 
-std::string Decimal(HWND window) {
-  return std::to_string(static_cast<int32_t>(reinterpret_cast<uintptr_t>(window)));
-}
-
 // The active window of the thread that owns the window.
 HWND ActiveOf(HWND window) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
   return info.hwndActive;
-}
-
-// A point of the title bar where the window reports its close button.
-bool FindCloseButton(HWND window, POINT& point) {
-  const RECT r = WindowRect(window);
-  for (int y = r.top; y < r.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFIXEDFRAME); ++y)
-    for (int x = r.right - 1; x > r.right - 60; --x) {
-      DWORD_PTR hit = 0;
-      SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 2000, &hit);
-      if (hit == HTCLOSE) {
-        point = {x, y};
-        return true;
-      }
-    }
-  return false;
 }
 
 // A started copy in front; Open() clicks the contact button and waits for the contact window.
@@ -131,7 +112,7 @@ TEST_P(ContactClosing, GivesTheMainWindowBack) {
 
 void CloseButton(HWND contact) {
   POINT point{};
-  ASSERT_TRUE(FindCloseButton(contact, point));
+  ASSERT_TRUE(FindCaptionHit(contact, HTCLOSE, point));
   Click(point.x, point.y);
 }
 
@@ -199,18 +180,36 @@ TEST_F(Contact, ActivatingTheMainWindowActivatesTheContactWindow) {
   }
 }
 
-TEST_F(Contact, SamplingStartedBeforeGoesOnWhileOpenUntilF2) {
+// When F1 starts the sampling: before the contact window opens, or while it is open, where the
+// hotkey reaches the disabled main window through the modal run's loop.
+struct SamplingStart {
+  const char* name;
+  bool whileOpen;
+};
+
+void PrintTo(const SamplingStart& start, std::ostream* out) { *out << start.name; }
+
+class ContactSampling : public Contact, public ::testing::WithParamInterface<SamplingStart> {};
+
+TEST_P(ContactSampling, StartedByF1GoesOnWhileOpenUntilF2) {
   HWND xBox = MainControl(tool_.main, kCursorXBox), yBox = MainControl(tool_.main, kCursorYBox);
   HWND handleBox = MainControl(tool_.main, kHandleBox);
   auto follows = [&](int x, int y) {
     MoveCursor(x, y);
     return WaitUntil([&] { return WindowText(xBox) == std::to_string(x) && WindowText(yBox) == std::to_string(y); });
   };
-  PressKey(VK_F1);
-  ASSERT_TRUE(follows(20, 300));
+  if (!GetParam().whileOpen) {
+    PressKey(VK_F1);
+    ASSERT_TRUE(follows(20, 300));
+  }
 
   HWND contact = Open();
   ASSERT_TRUE(contact);
+  if (GetParam().whileOpen) {
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(tool_.main); }));
+    ASSERT_EQ(WindowText(handleBox), "");  // not sampling yet
+    PressKey(VK_F1);
+  }
   HWND label = Label(contact);
   ASSERT_TRUE(label);
   const RECT labelRect = WindowRect(label);
@@ -235,6 +234,11 @@ TEST_F(Contact, SamplingStartedBeforeGoesOnWhileOpenUntilF2) {
   MoveCursor(30, 40);
   EXPECT_FALSE(WaitUntil([&] { return WindowText(xBox) != x || WindowText(yBox) != y; }, 1000));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    F1, ContactSampling,
+    ::testing::Values(SamplingStart{"BeforeOpening", false}, SamplingStart{"WhileOpen", true}),
+    [](const ::testing::TestParamInfo<SamplingStart>& info) { return std::string(info.param.name); });
 
 TEST_F(Contact, OpeningAgainBuildsTheWindowAnew) {
   SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936);

@@ -87,6 +87,13 @@ HWND WaitForProcessWindow(DWORD processId, const char* title, const char* classN
 RECT ClientRectOnScreen(HWND window);
 RECT WindowRect(HWND window);
 
+// A window handle as the program's handle box shows it: the signed decimal of its low 32 bits.
+std::string Decimal(HWND window);
+
+// A point of the window's title bar, looked for from the right, where the window answers
+// WM_NCHITTEST with `hit` (HTCLOSE, HTMINBUTTON...); false when there is none.
+bool FindCaptionHit(HWND window, LRESULT hit, POINT& point);
+
 // A control of the main window, named as the program names it (main_controls in
 // inspector/main_window.h). The build turns the name into the control's list position in the
 // rows the program builds the window from, and refuses a name without a row.
@@ -109,7 +116,7 @@ HWND ContactWindow(const Tool& tool);
 void PressKey(WORD virtualKey, std::initializer_list<WORD> modifiers = {});
 void TypeText(const std::string& ascii);
 using desktop::MoveCursor;  // a move that holds, as Wine needs (desktop.h)
-void Click(int x, int y);
+using desktop::Click;
 void ClickWindow(HWND window);  // the centre of its window rectangle
 
 // Returns once the thread that owns `box`, an edit control of another program, has handled

@@ -129,10 +129,29 @@ TEST(MainWindow, MatchesItsLayout) {
 }
 
 TEST(MainWindow, ClosingEndsTheProcessWithZero) {
-  Tool tool = StartTool();
-  ASSERT_TRUE(tool.main);
-  PostMessageA(tool.main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(tool.process.WaitForExit(), 0u);
+  const struct {
+    const char* way;
+    void (*close)(HWND main);
+  } ways[] = {
+      {"WM_CLOSE posted", [](HWND main) { PostMessageA(main, WM_CLOSE, 0, 0); }},
+      // A click as the user makes it, on the close button that the skin tracks and draws. Under
+      // Wine this takes the virtual desktop the suite runs in: without one (no window manager),
+      // a click from SendInput on a caption button did nothing.
+      {"its close button clicked", [](HWND main) {
+         ASSERT_TRUE(BringToFront(main));
+         POINT button{};
+         ASSERT_TRUE(FindCaptionHit(main, HTCLOSE, button));
+         Click(button.x, button.y);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    Tool tool = StartTool();
+    ASSERT_TRUE(tool.main);
+    way.close(tool.main);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(tool.process.WaitForExit(), 0u);
+  }
 }
 
 TEST(MainWindow, SingleLineBoxCentresItsTextLine) {

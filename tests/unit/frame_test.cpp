@@ -1,8 +1,9 @@
-// Frame pieces with real windows in the test process: the edit box's content-changed event, the
-// notifications the frame sends back to its controls, the timer control's period rules and the
-// end of a modal run.
+// Frame pieces with real windows in the test process: the edit box's content-changed event, its
+// hit test and its background colour, the notifications the frame sends back to its controls, the
+// maximized start position, the timer control's period rules and the end of a modal run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/frame.h"
@@ -240,6 +241,167 @@ TEST_F(Frame, AModalRunGivesTheWindowsItDisabledBackHoweverItEnds) {
     desktop::SendKeys({{'X', false}, {'X', true}});
     EXPECT_TRUE(PumpUntil([&] { return ReadText(kWindow, "box") == "x"; }, 5000));
   }
+}
+
+RECT ClientOnScreen(HWND window) {
+  RECT r{};
+  GetClientRect(window, &r);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Edit boxes of both kinds: a multi-line box with both scroll bars and more text than it shows,
+// and a single-line box taller than its text line.
+constexpr ControlLayout kBoxKindsControls[] = {
+    {.name = "lines", .kind = ControlKind::EditBox, .left = 10, .top = 10, .width = 120, .height = 80,
+     .text = "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nseven\r\neight, a line wider than the box",
+     .borderStyle = ControlBorder::Sunken, .backColour = 0xFFFFFF, .multiLine = true,
+     .scrollBars = ScrollBars::Both},
+    {.name = "line", .kind = ControlKind::EditBox, .left = 140, .top = 10, .width = 100, .height = 30,
+     .borderStyle = ControlBorder::Sunken, .backColour = 0xFFFFFF},
+};
+
+const WindowLayout kBoxKindsWindow{
+    .title = "box kinds", .width = 270, .height = 140, .controls = kBoxKindsControls,
+};
+
+// The strips above and below a single-line box's text line belong to its border; a multi-line
+// box keeps the platform's answers, so its scroll bars take clicks.
+TEST(FrameEditBox, OnlyASingleLineBoxAnswersBorderOutsideItsText) {
+  ASSERT_TRUE(LoadWindow(kBoxKindsWindow, nullptr, false));
+  HWND window = GetControlHandle(kBoxKindsWindow);
+  HWND lines = GetControlHandle(kBoxKindsWindow, "lines"), line = GetControlHandle(kBoxKindsWindow, "line");
+  const RECT text = ClientOnScreen(lines), single = ClientOnScreen(line);
+  const int verticalBar = text.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+  const int horizontalBar = text.bottom + GetSystemMetrics(SM_CYHSCROLL) / 2;
+  const POINT downArrow{verticalBar, text.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2};
+  const int singleMiddle = (single.left + single.right) / 2;
+  const struct {
+    const char* where;
+    HWND box;
+    POINT at;
+    LRESULT hit;
+  } cases[] = {
+      {"multi-line: the vertical scroll bar", lines, {verticalBar, (text.top + text.bottom) / 2}, HTVSCROLL},
+      {"multi-line: the horizontal scroll bar", lines, {(text.left + text.right) / 2, horizontalBar}, HTHSCROLL},
+      {"multi-line: the text", lines, {text.left + 5, text.top + 5}, HTCLIENT},
+      {"single-line: the strip above the text", line, {singleMiddle, single.top - 1}, HTBORDER},
+      {"single-line: the strip below the text", line, {singleMiddle, single.bottom}, HTBORDER},
+      {"single-line: the text", line, {singleMiddle, (single.top + single.bottom) / 2}, HTCLIENT},
+  };
+  for (const auto& c : cases) {
+    const LRESULT hit = SendMessageA(c.box, WM_NCHITTEST, 0, MAKELPARAM(c.at.x, c.at.y));
+    EXPECT_EQ(hit, c.hit) << c.where;
+  }
+
+  // A click on the down arrow scrolls the text by a line.
+  ASSERT_TRUE(desktop::BringToFront(window));
+  ASSERT_EQ(SendMessageA(lines, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  desktop::Click(downArrow.x, downArrow.y);
+  EXPECT_TRUE(PumpUntil([&] { return SendMessageA(lines, EM_GETFIRSTVISIBLELINE, 0, 0) == 1; }, 5000));
+  DestroyWindow(window);
+}
+
+// Start position 3 maximizes a sizable window; a fixed one shows at its stored place and size.
+constexpr WindowLayout kMaximizedFixed{
+    .title = "maximized, fixed", .startPosition = StartPosition::Maximized,
+    .left = 20, .top = 30, .width = 200, .height = 120,
+};
+constexpr WindowLayout kMaximizedSizable{
+    .title = "maximized, sizable", .borderStyle = WindowBorder::Sizable,
+    .startPosition = StartPosition::Maximized, .left = 20, .top = 30, .width = 200, .height = 120,
+};
+
+TEST(FrameLoading, StartPositionMaximizedMaximizesSizableWindowsOnly) {
+  const struct {
+    const WindowLayout& layout;
+    bool maximized;
+  } cases[] = {{kMaximizedFixed, false}, {kMaximizedSizable, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout.title);
+    ASSERT_TRUE(LoadWindow(c.layout, nullptr, false));
+    HWND window = GetControlHandle(c.layout);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(IsZoomed(window) != FALSE, c.maximized);
+    RECT r{};
+    GetWindowRect(window, &r);
+    if (c.maximized) {
+      EXPECT_GT(r.right - r.left, c.layout.width);
+      EXPECT_GT(r.bottom - r.top, c.layout.height);
+    } else {
+      EXPECT_EQ(r.left, c.layout.left);
+      EXPECT_EQ(r.top, c.layout.top);
+      EXPECT_EQ(r.right - r.left, c.layout.width);
+      EXPECT_EQ(r.bottom - r.top, c.layout.height);
+    }
+    DestroyWindow(window);
+  }
+}
+
+// A single-line box with the face colour marker for its background and blanks for its text,
+// whose cells show the text background.
+constexpr ControlLayout kFaceColourControls[] = {
+    {.name = "face", .kind = ControlKind::EditBox, .left = 10, .top = 10, .width = 120, .height = 30,
+     .text = "        ", .borderStyle = ControlBorder::Sunken},
+};
+
+const WindowLayout kFaceColourWindow{
+    .title = "face colour", .width = 200, .height = 100, .controls = kFaceColourControls,
+};
+
+// The system's face colour, changed for as long as it lives. The setting is the desktop's, so it
+// is put back whatever the test finds.
+class ChangedFaceColour {
+ public:
+  explicit ChangedFaceColour(COLORREF colour) : before_(GetSysColor(COLOR_BTNFACE)) { Set(colour); }
+  ChangedFaceColour(const ChangedFaceColour&) = delete;
+  ChangedFaceColour& operator=(const ChangedFaceColour&) = delete;
+  ~ChangedFaceColour() { Set(before_); }
+
+ private:
+  static void Set(COLORREF colour) {
+    const INT element = COLOR_BTNFACE;
+    SetSysColors(1, &element, &colour);
+  }
+  COLORREF before_;
+};
+
+// The face colour changes after the box was made, as when the skin is attached or the user picks
+// another colour scheme: the box's whole background, its text background and the strips around
+// its text line all take the colour of the moment.
+TEST(FrameEditBox, TheFaceColourMarkerIsTheFaceColourOfTheMomentEverywhereInTheBox) {
+  ASSERT_TRUE(LoadWindow(kFaceColourWindow, nullptr, false));
+  HWND window = GetControlHandle(kFaceColourWindow), box = GetControlHandle(kFaceColourWindow, "face");
+  ASSERT_TRUE(desktop::BringToFront(window));
+  const COLORREF face = RGB(0x30, 0xA0, 0x60);
+  ASSERT_NE(GetSysColor(COLOR_BTNFACE), face);
+  ChangedFaceColour changed(face);
+  ASSERT_EQ(GetSysColor(COLOR_BTNFACE), face);
+  RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+
+  const RECT client = ClientOnScreen(box);
+  const LRESULT first = SendMessageA(box, EM_POSFROMCHAR, 0, 0);
+  const struct {
+    const char* what;
+    POINT at;
+  } spots[] = {
+      {"the text background", {client.left + LOWORD(first) + 2, client.top + HIWORD(first) + 2}},
+      {"the background beside the text", {client.right - 3, (client.top + client.bottom) / 2}},
+      {"the strip above the text line", {(client.left + client.right) / 2, client.top - 1}},
+      {"the strip below the text line", {(client.left + client.right) / 2, client.bottom}},
+  };
+  RECT area{};
+  GetWindowRect(box, &area);
+  std::vector<COLORREF> seen(std::size(spots));
+  // One copy of the screen can catch the box half painted.
+  PumpUntil([&] {
+    const desktop::ScreenCopy shot(area);
+    for (size_t i = 0; i < std::size(spots); ++i) seen[i] = shot.Pixel(spots[i].at.x, spots[i].at.y);
+    return std::all_of(seen.begin(), seen.end(), [&](COLORREF c) { return c == face; });
+  }, 3000);
+  for (size_t i = 0; i < std::size(spots); ++i)
+    EXPECT_EQ(seen[i], face) << spots[i].what << std::hex << ": 0x" << seen[i] << " instead of 0x" << face;
+  DestroyWindow(window);
 }
 
 }  // namespace
