@@ -20,31 +20,12 @@ HWND Label(HWND contact) {
   return children.size() == 1 ? children[0] : nullptr;
 }
 
-std::string Decimal(HWND window) {
-  return std::to_string(static_cast<int32_t>(reinterpret_cast<uintptr_t>(window)));
-}
-
 // The active window of the thread that owns the window.
 HWND ActiveOf(HWND window) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
   return info.hwndActive;
-}
-
-// A point of the title bar where the window reports its close button.
-bool FindCloseButton(HWND window, POINT& point) {
-  const RECT r = WindowRect(window);
-  for (int y = r.top; y < r.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFIXEDFRAME); ++y)
-    for (int x = r.right - 1; x > r.right - 60; --x) {
-      DWORD_PTR hit = 0;
-      SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 2000, &hit);
-      if (hit == HTCLOSE) {
-        point = {x, y};
-        return true;
-      }
-    }
-  return false;
 }
 
 // A started copy in front; Open() clicks the contact button and waits for the contact window.
@@ -131,7 +112,7 @@ TEST_P(ContactClosing, GivesTheMainWindowBack) {
 
 void CloseButton(HWND contact) {
   POINT point{};
-  ASSERT_TRUE(FindCloseButton(contact, point));
+  ASSERT_TRUE(FindCaptionHit(contact, HTCLOSE, point));
   Click(point.x, point.y);
 }
 

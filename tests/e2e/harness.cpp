@@ -122,6 +122,24 @@ RECT WindowRect(HWND window) {
   return r;
 }
 
+std::string Decimal(HWND window) {
+  return std::to_string(static_cast<int32_t>(reinterpret_cast<uintptr_t>(window)));
+}
+
+bool FindCaptionHit(HWND window, LRESULT hit, POINT& point) {
+  const RECT r = WindowRect(window);
+  for (int y = r.top; y < r.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFIXEDFRAME); ++y)
+    for (int x = r.right - 1; x >= r.left; --x) {
+      DWORD_PTR answer = 0;
+      SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 2000, &answer);
+      if (static_cast<LRESULT>(answer) == hit) {
+        point = {x, y};
+        return true;
+      }
+    }
+  return false;
+}
+
 HWND MainControl(HWND main, MainControlName control) {
   const std::vector<HWND> children = Children(main);
   return control.position < children.size() ? children[control.position] : nullptr;

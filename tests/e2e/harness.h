@@ -87,6 +87,13 @@ HWND WaitForProcessWindow(DWORD processId, const char* title, const char* classN
 RECT ClientRectOnScreen(HWND window);
 RECT WindowRect(HWND window);
 
+// A window handle as the program's handle box shows it: the signed decimal of its low 32 bits.
+std::string Decimal(HWND window);
+
+// A point of the window's title bar, looked for from the right, where the window answers
+// WM_NCHITTEST with `hit` (HTCLOSE, HTMINBUTTON...); false when there is none.
+bool FindCaptionHit(HWND window, LRESULT hit, POINT& point);
+
 // A control of the main window, named as the program names it (main_controls in
 // inspector/main_window.h). The build turns the name into the control's list position in the
 // rows the program builds the window from, and refuses a name without a row.
