@@ -3,13 +3,16 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${VANTREL_BUILD:-$ROOT/build}
 SESSION_FILE=$BUILD/wine-session.env
-# The Xvfb screen and the Wine virtual desktop on it, of every session.
+# The Xvfb screen and the Wine virtual desktop on it, of every session but a two-monitor one.
 DESKTOP_WIDTH=1024 DESKTOP_HEIGHT=768
 
-# Installs with apt whatever this machine still lacks (a fresh Debian 12 needs all of it).
+# Installs with apt whatever this machine still lacks (a fresh Debian 12 needs all of it). Xephyr
+# and the Xinerama library, which Wine's X11 driver loads at run time (its 32-bit one the i386
+# build), are for the two-monitor session (tools/wine-session).
 ensure_packages() {
   local want=(locales wine wine32:i386 wine64 fonts-wine g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make g++
-              xvfb x11-utils fonts-wqy-microhei googletest imagemagick clang libclang-rt-14-dev zip unzip)
+              xvfb x11-utils fonts-wqy-microhei googletest imagemagick clang libclang-rt-14-dev zip unzip
+              xserver-xephyr libxinerama1 libxinerama1:i386)
   local missing=()
   for p in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -2,10 +2,11 @@
 // window under the cursor among the windows of the fixture program's 32-bit and 64-bit builds.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "tests/desktop.h"
+#include "tests/e2e/boxes.h"
+#include "tests/e2e/fixture_program.h"
 #include "tests/e2e/harness.h"
 #include "tests/fixtures/fixture.h"
 
@@ -25,45 +26,6 @@ bool PostedMessagesHandled(HWND main) {
   return desktop::KeysHandled() && PostedMessagesHandledBy(MainControl(main, kKeyCodeBox));
 }
 
-struct Boxes {
-  std::string handle, className, title, x, y, process;
-  bool operator==(const Boxes&) const = default;
-};
-
-std::string Abbreviated(const std::string& text) {
-  std::string shown(1, '"');
-  if (text.size() <= 60) return shown.append(text).append(1, '"');
-  return shown.append(text, 0, 40).append("...\" (").append(std::to_string(text.size())).append(" bytes)");
-}
-
-std::ostream& operator<<(std::ostream& out, const Boxes& b) {
-  return out << "{handle " << Abbreviated(b.handle) << ", class " << Abbreviated(b.className) << ", title "
-             << Abbreviated(b.title) << ", x " << Abbreviated(b.x) << ", y " << Abbreviated(b.y)
-             << ", process " << Abbreviated(b.process) << "}";
-}
-
-Boxes ReadBoxes(HWND main) {
-  return {WindowText(MainControl(main, kHandleBox)), WindowText(MainControl(main, kClassBox)),
-          WindowText(MainControl(main, kTitleBox)), WindowText(MainControl(main, kCursorXBox)),
-          WindowText(MainControl(main, kCursorYBox)), WindowText(MainControl(main, kProcessBox))};
-}
-
-std::string Decimal(HWND window) {
-  return std::to_string(static_cast<int32_t>(reinterpret_cast<uintptr_t>(window)));
-}
-
-Boxes Expected(HWND window, const std::string& className, const std::string& title, POINT at,
-               const std::string& process) {
-  return {Decimal(window), className, title, std::to_string(at.x), std::to_string(at.y), process};
-}
-
-// Waits until the boxes show `expected`; on failure the message tells what they showed.
-::testing::AssertionResult BoxesBecome(HWND main, const Boxes& expected) {
-  Boxes seen;
-  if (WaitUntil([&] { return (seen = ReadBoxes(main)) == expected; })) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the boxes show " << seen << "\n  instead of " << expected;
-}
-
 // Watches the boxes for a while, moving the cursor to each point of `path` in turn (if given)
 // meanwhile; true when they kept showing `expected` all along.
 ::testing::AssertionResult BoxesStay(HWND main, const Boxes& expected, const std::vector<POINT>& path = {}) {
@@ -80,15 +42,6 @@ Boxes Expected(HWND window, const std::string& className, const std::string& tit
 
 const Boxes kEmptyBoxes{};
 
-// The fixture program's two builds: the i686 one, which runs on every Windows, and the x86_64
-// one, as most of the programs on a 64-bit Windows are.
-enum class Build { kI686, kX86_64 };
-
-// The file name of a copy of the build: the built file's own, with `role` before the extension.
-std::string ExeName(Build build, const std::string& role = "") {
-  return (build == Build::kX86_64 ? "fixture64" : "fixture") + role + ".exe";
-}
-
 bool UnderWow64(HANDLE process) {
   BOOL wow64 = FALSE;
   return IsWow64Process(process, &wow64) && wow64;
@@ -104,22 +57,7 @@ std::string Unavailable(Build build) {
   return "";
 }
 
-const char* NameOf(Build build) { return build == Build::kX86_64 ? "x86_64" : "i686"; }
-void PrintTo(Build build, std::ostream* out) { *out << NameOf(build); }
 std::string BuildName(const ::testing::TestParamInfo<Build>& info) { return NameOf(info.param); }
-
-// A running fixture program and the windows it published, by name.
-struct Fixture {
-  Process process;
-  Build build = Build::kI686;
-  std::string exe;  // its file name
-  std::map<std::string, HWND> windows;
-
-  HWND operator[](const std::string& name) const {
-    const auto it = windows.find(name);
-    return it == windows.end() ? nullptr : it->second;
-  }
-};
 
 // Spots over the fixture's plain boxes that the switching tests move between.
 constexpr POINT kInner{40, 45}, kBlank{60, 290}, kCover{180, 230};
@@ -127,45 +65,6 @@ constexpr POINT kInner{40, 45}, kBlank{60, 290}, kCover{180, 230};
 // The boxes over one of the fixture's plain boxes (its title is its name; "blank" has none).
 Boxes OverBox(const Fixture& host, const std::string& name, POINT at) {
   return Expected(host[name], fixture::kBoxClass, name == "blank" ? "" : name, at, host.exe);
-}
-
-std::map<std::string, HWND> ReadPublished(const std::string& path) {
-  std::map<std::string, HWND> windows;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return windows;
-  std::string text(65536, '\0');
-  DWORD read = 0;
-  ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
-  CloseHandle(file);
-  text.resize(read);
-  bool ready = false;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    start = end + 2;
-    const size_t space = line.find(' ');
-    if (line == fixture::kReady) ready = true;
-    else if (space != std::string::npos)
-      windows[line.substr(0, space)] = fixture::HandleFromText(line.c_str() + space + 1);
-  }
-  if (!ready) windows.clear();
-  return windows;
-}
-
-// Starts a copy of the fixture's build in a scratch directory (named for its `role`, see
-// ExeName) and waits for the handles of its windows.
-Fixture StartFixture(Build build = Build::kI686, const std::string& arguments = "", const std::string& role = "") {
-  Fixture fixture;
-  fixture.build = build;
-  fixture.exe = ExeName(build, role);
-  const std::string directory = ScratchDirectory();
-  const std::string path = directory + "\\" + fixture.exe;
-  const std::string published = directory + "\\windows.txt";
-  CopyFileA((BuildDirectory() + "\\" + ExeName(build)).c_str(), path.c_str(), FALSE);
-  fixture.process = Process::Start(path, arguments + " --publish \"" + published + "\"", directory);
-  WaitUntil([&] { return !(fixture.windows = ReadPublished(published)).empty() || !fixture.process.Running(); });
-  return fixture;
 }
 
 // A second fixture copy of the same build under another file name, whose windows live in the
