@@ -1,7 +1,7 @@
 // What the tests that use the desktop share, in the unit and the end-to-end ring alike: the
 // machine settings their expectations are written for, a barrier for injected keys, cursor
-// moves that hold and clicks, the foreground lock and bringing a window to the front, and pixels read from
-// a copy of the screen.
+// moves that hold and clicks, the foreground lock and bringing a window to the front, and pixels
+// read from a copy of the screen.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -64,17 +64,17 @@ release_epoch() {
   fi
 }
 
-# Packs the release of build folder $1 as the zip $2: vantrel.exe, the user guide as README.txt
-# (UTF-8 with a byte order mark and CRLF line ends, so that every Notepad shows it) and SHA256SUMS
-# of both. The zip is the same bytes for the same files: entries in a fixed order, dated $3 (in
-# UTC), with fixed modes and no owner or extra time fields.
+# Packs the release of source tree $1 and its build folder $2 as the zip $3: vantrel.exe, the user
+# guide as README.txt (UTF-8 with a byte order mark and CRLF line ends, so that every Notepad shows
+# it) and SHA256SUMS of both. The zip is the same bytes for the same files: entries in a fixed
+# order, dated $4 (in UTC), with fixed modes and no owner or extra time fields.
 make_package() {
-  local build=$1 zip=$2 epoch=$3 stage
+  local source=$1 build=$2 zip=$3 epoch=$4 stage
   stage=$(dirname "$zip")/stage
   rm -rf "$stage" "$zip"
   mkdir -p "$stage"
   cp "$build/bin/vantrel.exe" "$stage/vantrel.exe"
-  { printf '\357\273\277'; sed 's/$/\r/' "$ROOT/docs/guide.md"; } > "$stage/README.txt"
+  { printf '\357\273\277'; sed 's/$/\r/' "$source/docs/guide.md"; } > "$stage/README.txt"
   (cd "$stage" && sha256sum vantrel.exe README.txt > SHA256SUMS)
   chmod 0644 "$stage"/*
   TZ=UTC0 touch -d "@$epoch" "$stage"/*
