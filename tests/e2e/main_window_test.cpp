@@ -135,8 +135,10 @@ TEST(MainWindow, ClosingEndsTheProcessWithZero) {
   } ways[] = {
       {"WM_CLOSE posted", [](HWND main) { PostMessageA(main, WM_CLOSE, 0, 0); }},
       // A click as the user makes it, on the close button that the skin tracks and draws. Under
-      // Wine this takes the virtual desktop the suite runs in: without one (no window manager),
-      // a click from SendInput on a caption button did nothing.
+      // Wine the caption takes clicks where Wine draws the frames itself: in the suite's virtual
+      // desktop, or with the X11 Driver's Decorated off (the two-monitor session); left to a
+      // window manager that is not there, a click from SendInput on a caption button goes to
+      // the desktop.
       {"its close button clicked", [](HWND main) {
          ASSERT_TRUE(BringToFront(main));
          POINT button{};
