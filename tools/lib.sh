@@ -6,12 +6,23 @@ SESSION_FILE=$BUILD/wine-session.env
 # The Xvfb screen and the Wine virtual desktop on it, of every session but a two-monitor one.
 DESKTOP_WIDTH=1024 DESKTOP_HEIGHT=768
 
-# Installs with apt whatever this machine still lacks (a fresh Debian 12 needs all of it). Xephyr
-# and the Xinerama library, which Wine's X11 driver loads at run time (its 32-bit one the i386
-# build), are for the two-monitor session (tools/wine-session).
+# The Debian release of this machine, by its code name (bookworm is Debian 12, trixie 13).
+debian_release() { (. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-unknown}"); }
+
+# Installs with apt whatever this machine still lacks (a fresh Debian 12 or 13 needs all of it).
+# Xephyr and the Xinerama library, which Wine's X11 driver loads at run time (its 32-bit one the
+# i386 build), are for the two-monitor session (tools/wine-session). The fuzzer's runtime comes
+# with the release's clang, whose version names the package.
 ensure_packages() {
+  local clang_runtime
+  case "$(debian_release)" in
+    bookworm) clang_runtime=libclang-rt-14-dev ;;
+    trixie) clang_runtime=libclang-rt-19-dev ;;
+    *) echo "This machine is $(. /etc/os-release 2>/dev/null; echo "${PRETTY_NAME:-not Debian}"); the tools know Debian 12 and 13" >&2
+       return 1 ;;
+  esac
   local want=(locales wine wine32:i386 wine64 fonts-wine g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make g++
-              xvfb x11-utils fonts-wqy-microhei googletest imagemagick clang libclang-rt-14-dev zip unzip
+              xvfb x11-utils fonts-wqy-microhei googletest imagemagick clang "$clang_runtime" zip unzip
               xserver-xephyr libxinerama1 libxinerama1:i386)
   local missing=()
   for p in "${want[@]}"; do
