@@ -10,8 +10,9 @@ DESKTOP_WIDTH=1024 DESKTOP_HEIGHT=768
 debian_release() { (. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-unknown}"); }
 
 # Installs with apt whatever this machine still lacks (a fresh Debian 12 or 13 needs all of it).
-# Xephyr and the Xinerama library, which Wine's X11 driver loads at run time (its 32-bit one the
-# i386 build), are for the two-monitor session (tools/wine-session). The fuzzer's runtime comes
+# Xorg with the dummy video driver, xrandr, and the RandR library that Wine's X11 driver loads
+# at run time (its 32-bit one the i386 build), are for the two-monitor session
+# (tools/wine-session). The fuzzer's runtime comes
 # with the release's clang, whose version names the package.
 ensure_packages() {
   local clang_runtime
@@ -23,7 +24,7 @@ ensure_packages() {
   esac
   local want=(locales wine wine32:i386 wine64 fonts-wine g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make g++
               xvfb x11-utils fonts-wqy-microhei googletest imagemagick clang "$clang_runtime" zip unzip
-              xserver-xephyr libxinerama1 libxinerama1:i386)
+              xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils libxrandr2 libxrandr2:i386)
   local missing=()
   for p in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
