@@ -130,6 +130,47 @@ HICON SmallIconOf(HWND hwnd) {
   return icon;
 }
 
+// Whether the font selected into `dc` has a glyph for every character of the ANSI text.
+bool FontCoversText(HDC dc, const char* text, int length) {
+  WCHAR wide[256];
+  WORD glyphs[256];
+  const int count = MultiByteToWideChar(CP_ACP, 0, text, length, wide, 256);
+  if (count <= 0 || GetGlyphIndicesW(dc, wide, count, glyphs, GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR) return true;
+  for (int i = 0; i < count; ++i)
+    if (glyphs[i] == 0xFFFF) return false;
+  return true;
+}
+
+// The font of the caption: the platform's caption font, unless it has no glyph for a character
+// of the title; then one of the same size and weight for the character set of the ANSI code
+// page, the face left to the font mapper. On Windows the caption font covers the system's code
+// page, or its font links do. Wine 10's default theme makes it Tahoma, whose links name only
+// fonts of Windows (SimSun, Microsoft YaHei...), so where none of those is installed Chinese
+// titles came out as empty boxes.
+HFONT CreateCaptionFont(HDC dc, bool toolWindow, const char* text, int length) {
+  NONCLIENTMETRICSA metrics{};
+  // The size without iPaddedBorderWidth, which Windows XP refuses.
+  metrics.cbSize = offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth);
+  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) return nullptr;
+  LOGFONTA caption = toolWindow ? metrics.lfSmCaptionFont : metrics.lfCaptionFont;
+  HFONT font = CreateFontIndirectA(&caption);
+  if (!font) return nullptr;
+  const HGDIOBJ previous = SelectObject(dc, font);
+  const bool covers = FontCoversText(dc, text, length);
+  SelectObject(dc, previous);
+  CHARSETINFO codePage{};
+  if (covers || !TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<UINT_PTR>(GetACP())), &codePage,
+                                      TCI_SRCCODEPAGE))
+    return font;
+  caption.lfCharSet = static_cast<BYTE>(codePage.ciCharset);
+  caption.lfFaceName[0] = '\0';
+  if (HFONT covering = CreateFontIndirectA(&caption)) {
+    DeleteObject(font);
+    return covering;
+  }
+  return font;
+}
+
 void PaintCaption(HWND hwnd, HDC dc, const NonClientGeometry& g, const WindowState& state) {
   const int width = g.inside.right - g.inside.left, height = g.captionHeight;
   if (width <= 0 || height <= 0) return;
@@ -154,12 +195,7 @@ void PaintCaption(HWND hwnd, HDC dc, const NonClientGeometry& g, const WindowSta
   char text[256];
   const int length = GetWindowTextA(hwnd, text, sizeof text);
   if (length > 0 && textRight > textLeft) {
-    NONCLIENTMETRICSA metrics{};
-    // The size without iPaddedBorderWidth, which Windows XP refuses.
-    metrics.cbSize = offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth);
-    HFONT font = nullptr;
-    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0))
-      font = CreateFontIndirectA((exStyle & WS_EX_TOOLWINDOW) ? &metrics.lfSmCaptionFont : &metrics.lfCaptionFont);
+    HFONT font = CreateCaptionFont(s.dc, (exStyle & WS_EX_TOOLWINDOW) != 0, text, length);
     const HGDIOBJ previousFont = font ? SelectObject(s.dc, font) : nullptr;
     SetBkMode(s.dc, TRANSPARENT);
     RECT r{textLeft, 0, textRight, height - 1};

@@ -1,6 +1,8 @@
 // The real main window against its layout, its painting, its closing and the fatal error box.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/desktop.h"
 #include "tests/e2e/harness.h"
 
@@ -209,6 +211,49 @@ TEST(MainWindow, LabelPaintsItsCaptionOnTheWindowBackground) {
   EXPECT_TRUE(sawText);
   EXPECT_GT(backgroundPixels, total / 2);
   EXPECT_EQ(corner, background);
+}
+
+// The caption band of a window, from its top edge to its client area, once two copies 100 ms
+// apart agree: one copy can catch the caption half painted.
+std::vector<COLORREF> SettledCaption(HWND window) {
+  const RECT outer = WindowRect(window), client = ClientRectOnScreen(window);
+  const RECT band{outer.left, outer.top, outer.right, client.top};
+  const auto copy = [&] {
+    const desktop::ScreenCopy shot(band);
+    std::vector<COLORREF> pixels;
+    for (int y = band.top; y < band.bottom; ++y)
+      for (int x = band.left; x < band.right; ++x) pixels.push_back(shot.Pixel(x, y));
+    return pixels;
+  };
+  std::vector<COLORREF> previous = copy(), current;
+  WaitUntil([&] {
+    Sleep(100);
+    current = copy();
+    if (current == previous) return true;
+    previous = current;
+    return false;
+  }, 3000);
+  return current;
+}
+
+// The title's Chinese characters are drawn as glyphs, not as the boxes a font draws for a
+// character it lacks: the caption differs from one with two characters that no font has in their
+// place (the first two of GBK's user-defined area, U+E000 and U+E001), and from one without them.
+TEST(MainWindow, CaptionShowsTheChineseCharactersOfItsTitle) {
+  SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936);
+  Tool tool = StartTool();
+  ASSERT_TRUE(tool.main);
+  ASSERT_TRUE(BringToFront(tool.main));
+  const RECT client = ClientRectOnScreen(tool.main);
+  MoveCursor((client.left + client.right) / 2, (client.top + client.bottom) / 2);  // no caption button hot
+  const auto captionWith = [&](const char* title) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(tool.main, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title), SMTO_ABORTIFHUNG, 2000, &ignored);
+    return SettledCaption(tool.main);
+  };
+  const std::vector<COLORREF> shown = captionWith("Vantrel\xD6\xFA\xCA\xD6 ");
+  EXPECT_TRUE(shown != captionWith("Vantrel\xAA\xA1\xAA\xA2 ")) << "助手 is drawn as the boxes of characters no font has";
+  EXPECT_TRUE(shown != captionWith("Vantrel ")) << "助手 is not drawn";
 }
 
 TEST(MainWindow, FatalErrorShowsTheBoxAndEndsWithMinusOne) {
