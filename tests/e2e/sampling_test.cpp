@@ -209,11 +209,15 @@ TEST(Sampling, AFrozenValueIsCopiedOutOfItsBox) {
   for (const auto& copy : kCopies) {
     SCOPED_TRACE(copy.shown);
     EmptyTheClipboard();
+    const DWORD emptied = GetClipboardSequenceNumber();
     ClickWindow(MainControl(tool.main, copy.box));
     ASSERT_TRUE(FocusReaches(tool.main, copy.box));
     PressKey(VK_HOME);
     PressKey(VK_END, {VK_SHIFT});
     PressKey('C', {VK_CONTROL});
+    // The clipboard is opened only once the program has changed it: while this process holds it
+    // open, the program's own OpenClipboard fails and its copy is lost.
+    EXPECT_TRUE(WaitUntil([&] { return GetClipboardSequenceNumber() != emptied; })) << "nothing was copied";
     std::string copied;
     EXPECT_TRUE(WaitUntil([&] { return (copied = ClipboardText()) == copy.shown; })) << "the clipboard holds " << copied;
   }
