@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "bench/cpu_time.h"
@@ -26,34 +25,53 @@ void PressKey(WORD key) {
   SendInput(2, inputs, sizeof(INPUT));
 }
 
+// The program's CPU so far and the wineserver's, in milliseconds: Linux's count where
+// CountingTheWineserver (the program's Linux process named), otherwise the platform's.
+struct ProgramCpu {
+  double program, wineserver;
+};
+
+ProgramCpu ReadCpu(HANDLE process, const std::string& linuxProcess) {
+  if (!CountingTheWineserver()) return {CpuMs(process), 0};
+  return {linuxProcess.empty() ? -1 : LinuxCpuMs(linuxProcess), WineserverCpuMs()};
+}
+
 }  // namespace
 
-void MeasureTheProgram(const std::string& directory) {
+ProgramShare MeasureTheProgram(const std::string& directory) {
+  ProgramShare share;
   PROCESS_INFORMATION info{};
-  if (!StartProgram(directory + "\\vantrel.exe", "", directory.c_str(), false, &info)) {
-    std::printf("vantrel.exe could not be started\n");
-    return;
+  const std::string exe = directory + "\\vantrel.exe";
+  if (!StartProgram(exe, "", directory.c_str(), false, &info)) {
+    PrintProgramNotStarted();
+    return share;
   }
   HWND main = nullptr;
   for (int i = 0; i < 1000 && !(main = outside::FindMainWindow(info.dwProcessId)); ++i) Sleep(10);
   if (main) {
+    const std::string linuxProcess = LinuxProcessWith(exe);
     PlaceCursor();
     PressKey(VK_F1);
     Sleep(500);  // the first ticks, past start-up
-    PrintSamplingStart(kSamplingSeconds, VisibleTopLevelWindows());
-    // tools/bench reads the operating system's own count between these two lines.
-    std::printf("  cpu: counting starts\n");
-    const double cpu0 = CpuMs(info.hProcess), wall0 = Now();
+    const ProgramCpu cpu0 = ReadCpu(info.hProcess, linuxProcess);
+    const double wall0 = Now();
     Sleep(kSamplingSeconds * 1000);
-    const double cpu1 = CpuMs(info.hProcess), wall1 = Now();
-    std::printf("  cpu: counting ends\n");
+    const ProgramCpu cpu1 = ReadCpu(info.hProcess, linuxProcess);
+    const double wall = Now() - wall0;
     PressKey(VK_F2);
+    if (cpu0.program >= 0 && cpu1.program >= 0) {
+      share.measured = true;
+      share.withWineserver = CountingTheWineserver();
+      share.program = 100.0 * (cpu1.program - cpu0.program) / wall;
+      share.wineserver = 100.0 * (cpu1.wineserver - cpu0.wineserver) / wall;
+    }
     const std::vector<HWND> controls = outside::Children(main);
     const size_t handleBox = MainControlPosition(main_controls::kHandleBox);
-    PrintSamplingResult(handleBox < controls.size() ? outside::WindowText(controls[handleBox]) : "",
-                        cpu0 < 0 || cpu1 < 0 ? -1 : cpu1 - cpu0, wall1 - wall0);
+    PrintProgramShare(kSamplingSeconds, VisibleTopLevelWindows(),
+                      handleBox < controls.size() ? outside::WindowText(controls[handleBox]) : "", share);
   } else {
-    std::printf("vantrel.exe showed no main window\n");
+    PrintProgramWithoutWindow();
   }
   EndProcess(info);
+  return share;
 }
