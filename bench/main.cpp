@@ -32,14 +32,16 @@ namespace {
 
 // Under tools/bench's request count only the requests are counted; otherwise everything else.
 bool g_counting;
-// The real program's share, measured before this process loads its own copy of the main window.
+// The real program's share, measured before this process loads its own copy of the main window;
+// the program runs on, not sampling, until its parts are measured.
 ProgramShare g_program;
 
 // The in-process part, run as the creation handler of the benchmark's own hidden start-up
 // window: the frame is then set up as in the program (run directory included), and the main
 // window loads with its real creation handler, which writes the skinning library into this
 // scratch directory and registers F1 and F2. Those two are given back at once, so that a key
-// pressed meanwhile starts no timer of its own.
+// pressed meanwhile starts no timer of its own (while the real program runs, it holds them, and
+// the registration fails).
 void RunInProcess();
 
 const WindowLayout kBenchWindow{
@@ -58,15 +60,18 @@ void RunScene(const Scene& scene, const Boxes& skinned, const Boxes& copy) {
     CountRequests(scene, skinned, copy);
     return;
   }
-  // The program sampled this desktop: its parts are measured next, while the machine's load is
-  // most like what it was then.
-  if (&scene == &kOrdinaryScene) PrintPacedParts(MeasurePaced(skinned, copy), g_program);
+  // The program samples this desktop, in blocks alternating with its parts'.
+  if (&scene == &kOrdinaryScene) {
+    PrintPacedParts(MeasurePaced(skinned, copy), g_program);
+    EndTheProgram();
+  }
   TimeScene(scene, skinned, copy);
 }
 
 void RunInProcess() {
   if (!LoadWindow(kMainWindow, nullptr, false)) {
     std::printf("the main window could not be loaded\n");
+    EndTheProgram();
     return;
   }
   HWND main = GetControlHandle(kMainWindow);
@@ -81,6 +86,7 @@ void RunInProcess() {
   ShowBusyDesktop();
   RunScene(kBusyScene, skinned, copy);
   if (!g_counting) MeasureOverABlockedWindow();
+  EndTheProgram();
   PostMessageA(main, WM_CLOSE, 0, 0);
   PostMessageA(GetControlHandle(kBenchWindow), WM_CLOSE, 0, 0);
 }
@@ -103,6 +109,7 @@ int main(int argc, char** argv) {
     std::printf("the ordinary desktop could not be started\n");
     return 1;
   }
-  if (!g_counting) g_program = MeasureTheProgram(ProgramDirectory());  // while F1 and F2 are still free
+  // While F1 and F2 are still free: the program takes them.
+  if (!g_counting && StartTheProgram(ProgramDirectory())) g_program = MeasureTheProgram();
   return RunApplication(kBenchWindow);
 }

@@ -5,6 +5,7 @@
 
 #include "app/message_loop.h"
 #include "bench/cpu_time.h"
+#include "bench/program_share.h"
 #include "bench/tick_kinds.h"
 #include "bench/timing.h"
 #include "bench/window_class.h"
@@ -16,8 +17,10 @@ constexpr int kRounds = 4;
 constexpr double kBlockMs = 2000;
 constexpr UINT_PTR kTimerId = 1;
 
+constexpr DWORD kProgramStartMs = 300;  // the program's first ticks of a block, not counted
+
 // The tick kind each paced kind runs on WM_TIMER; -1 for none.
-constexpr int kRuns[kPacedCount] = {-1, -1, kBareFloor, kFloor, kSkinnedFloor, kAsking, kTick};
+constexpr int kRuns[kPacedCount] = {-1, -1, kBareFloor, kFloor, kSkinnedFloor, kAsking, kTick, -1};
 
 struct Pacing {
   int kind = -1;
@@ -40,8 +43,13 @@ LRESULT CALLBACK PacerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 void RunBlock(HWND pacer, int kind, double* cpuMs, double* wallMs, int* ticks) {
   g_pacing.kind = kRuns[kind];
   g_pacing.ticks = 0;
-  const double cpu0 = WorkCpuMs(), start = Now();
-  if (kind == kAtRest) {
+  if (kind == kProgramSampling) {
+    SampleTheProgram(true);
+    Sleep(kProgramStartMs);
+  }
+  const auto cpu = [kind] { return kind == kProgramSampling ? ProgramWorkCpuMs() : WorkCpuMs(); };
+  const double cpu0 = cpu(), start = Now();
+  if (kind == kAtRest || kind == kProgramSampling) {
     Sleep(static_cast<DWORD>(kBlockMs));
   } else {
     SetTimer(pacer, kTimerId, kPeriodMs, nullptr);
@@ -57,8 +65,10 @@ void RunBlock(HWND pacer, int kind, double* cpuMs, double* wallMs, int* ticks) {
     }
     KillTimer(pacer, kTimerId);
   }
-  *cpuMs += WorkCpuMs() - cpu0;
+  const double cpu1 = cpu();
   *wallMs += Now() - start;
+  if (kind == kProgramSampling) SampleTheProgram(false);
+  *cpuMs = cpu0 < 0 || cpu1 < 0 || *cpuMs < 0 ? -1 : *cpuMs + cpu1 - cpu0;
   *ticks += g_pacing.ticks;
 }
 
@@ -73,16 +83,17 @@ PacedShares MeasurePaced(const Boxes& skinned, const Boxes& copy) {
   double cpu[kPacedCount] = {}, wall[kPacedCount] = {};
   int ticks[kPacedCount] = {};
   // Kinds alternate block by block, so that a change in the machine's load falls on all alike.
+  const int kinds = TheProgramRuns() ? kPacedCount : kProgramSampling;
   for (int round = 0; round < kRounds; ++round)
-    for (int k = 0; k < kPacedCount; ++k) RunBlock(pacer, k, &cpu[k], &wall[k], &ticks[k]);
+    for (int k = 0; k < kinds; ++k) RunBlock(pacer, k, &cpu[k], &wall[k], &ticks[k]);
   DestroyWindow(pacer);
   PacedShares shares{};
   shares.rounds = kRounds;
   shares.blockMs = kBlockMs;
   shares.withWineserver = CountingTheWineserver();
   for (int k = 0; k < kPacedCount; ++k) {
-    shares.share[k] = 100.0 * cpu[k] / wall[k];
-    shares.ticksPerSecond[k] = 1000.0 * ticks[k] / wall[k];
+    shares.share[k] = k < kinds && cpu[k] >= 0 ? 100.0 * cpu[k] / wall[k] : -1;
+    shares.ticksPerSecond[k] = k < kinds ? 1000.0 * ticks[k] / wall[k] : 0;
   }
   return shares;
 }

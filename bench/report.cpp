@@ -114,12 +114,12 @@ void PrintProgramWithoutWindow() { std::printf("vantrel.exe showed no main windo
 void PrintPacedParts(const PacedShares& p, const ProgramShare& program) {
   const double* s = p.share;
   std::printf("  CPU share of one core, each kind run from a 20 ms timer through the program's message loop,\n"
-              "  %d alternating blocks of %.0f ms of each (%s):\n",
+              "  and the real program sampling, %d alternating blocks of %.0f ms of each (%s):\n",
               p.rounds, p.blockMs,
-              p.withWineserver ? "this process and the wineserver, as Linux counts them"
-                               : "this process, as the platform counts it");
+              p.withWineserver ? "the process and the wineserver, as Linux counts them"
+                               : "the process, as the platform counts it");
   const auto row = [](const char* what, double share) { std::printf("    %-60s %5.1f %%\n", what, share); };
-  row("at rest, no timer (this process's other threads)", s[kAtRest]);
+  row("this process at rest, no timer (its other threads)", s[kAtRest]);
   std::printf("  the running program's parts, each the difference of two kinds:\n");
   row("the timer and the message loop, nothing done on WM_TIMER", s[kTimerAlone] - s[kAtRest]);
   row("the platform's queries of a tick (the floor without boxes)", s[kPacedBareFloor] - s[kTimerAlone]);
@@ -134,8 +134,8 @@ void PrintPacedParts(const PacedShares& p, const ProgramShare& program) {
   // for another process counts about a tenth of the time.
   const bool comparable = program.measured && program.withWineserver == p.withWineserver &&
                           (p.withWineserver || !outside::RunningUnderWine());
-  if (comparable)
-    std::printf("    %-60s %5.1f %%   (parts - program: %+.1f points)\n", "the program itself, vantrel.exe sampling (above)",
-                program.Total(), parts - program.Total());
+  if (comparable && s[kProgramSampling] >= 0)
+    std::printf("    %-60s %5.1f %%   (parts - program: %+.1f points)\n", "the program itself, vantrel.exe sampling",
+                s[kProgramSampling], parts - s[kProgramSampling]);
   else std::printf("    the program itself: not counted the same way\n");
 }
