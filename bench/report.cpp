@@ -113,11 +113,12 @@ void PrintProgramWithoutWindow() { std::printf("vantrel.exe showed no main windo
 
 void PrintPacedParts(const PacedShares& p, const ProgramShare& program) {
   const double* s = p.share;
-  std::printf("  CPU share of one core, each kind run from a 20 ms timer through the program's message loop,\n"
-              "  and the real program sampling, %d alternating blocks of %.0f ms of each (%s):\n",
-              p.rounds, p.blockMs,
+  std::printf("  CPU share of one core (%s), %d alternating\n"
+              "  blocks of %.0f ms of each: the kinds run from a 20 ms timer through the program's message loop,\n"
+              "  and the real program sampling:\n",
               p.withWineserver ? "the process and the wineserver, as Linux counts them"
-                               : "the process, as the platform counts it");
+                               : "the process, as the platform counts it",
+              p.rounds, p.blockMs);
   const auto row = [](const char* what, double share) { std::printf("    %-60s %5.1f %%\n", what, share); };
   row("this process at rest, no timer (its other threads)", s[kAtRest]);
   std::printf("  the running program's parts, each the difference of two kinds:\n");
