@@ -135,7 +135,8 @@ void PrintPacedParts(const PacedShares& p, const ProgramShare& program) {
   // for another process counts about a tenth of the time.
   const bool comparable = program.measured && program.withWineserver == p.withWineserver &&
                           (p.withWineserver || !outside::RunningUnderWine());
-  if (comparable && s[kProgramSampling] >= 0)
+  if (s[kProgramSampling] < 0) std::printf("    the program itself: not measured\n");
+  else if (comparable)
     std::printf("    %-60s %5.1f %%   (parts - program: %+.1f points)\n", "the program itself, vantrel.exe sampling",
                 s[kProgramSampling], parts - s[kProgramSampling]);
   else std::printf("    the program itself: not counted the same way\n");
