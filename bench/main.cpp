@@ -2,9 +2,10 @@
 // tick next to the platform work a tick cannot avoid (done on an unskinned copy of the boxes),
 // in wineserver requests, CPU and time; the tick next to the same tick asking its title on this
 // thread; the tick over a window whose thread is blocked for good; the real program's share of
-// a core while it samples; and the memory, windows and handles of a process across 10,000
-// ticks. Run it as `tools/bench`, which counts the requests on a wineserver of its own and adds
-// the CPU share as Linux counts it. This file is the order of a run.
+// a core while it samples, and the same share part by part, each kind of tick run as the program
+// runs it; and the memory, windows and handles of a process across 10,000 ticks. Run it as
+// `tools/bench`, which counts the requests on a wineserver of its own and names the wineserver's
+// process, so that CPU is counted as Linux counts it. This file is the order of a run.
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "app/frame.h"
 #include "bench/blocked_window.h"
 #include "bench/boxes.h"
+#include "bench/paced.h"
 #include "bench/processes.h"
 #include "bench/program_share.h"
 #include "bench/report.h"
@@ -30,12 +32,16 @@ namespace {
 
 // Under tools/bench's request count only the requests are counted; otherwise everything else.
 bool g_counting;
+// The real program's share, measured before this process loads its own copy of the main window;
+// the program runs on, not sampling, until its parts are measured.
+ProgramShare g_program;
 
 // The in-process part, run as the creation handler of the benchmark's own hidden start-up
 // window: the frame is then set up as in the program (run directory included), and the main
 // window loads with its real creation handler, which writes the skinning library into this
 // scratch directory and registers F1 and F2. Those two are given back at once, so that a key
-// pressed meanwhile starts no timer of its own.
+// pressed meanwhile starts no timer of its own (while the real program runs, it holds them, and
+// the registration fails).
 void RunInProcess();
 
 const WindowLayout kBenchWindow{
@@ -50,13 +56,22 @@ void RunScene(const Scene& scene, const Boxes& skinned, const Boxes& copy) {
   InspectionTick();
   PumpMessages();
   PrintScene(scene);
-  if (g_counting) CountRequests(scene, skinned, copy);
-  else TimeScene(scene, skinned, copy);
+  if (g_counting) {
+    CountRequests(scene, skinned, copy);
+    return;
+  }
+  // The program samples this desktop, in blocks alternating with its parts'.
+  if (&scene == &kOrdinaryScene) {
+    PrintPacedParts(MeasurePaced(skinned, copy), g_program);
+    EndTheProgram();
+  }
+  TimeScene(scene, skinned, copy);
 }
 
 void RunInProcess() {
   if (!LoadWindow(kMainWindow, nullptr, false)) {
     std::printf("the main window could not be loaded\n");
+    EndTheProgram();
     return;
   }
   HWND main = GetControlHandle(kMainWindow);
@@ -71,6 +86,7 @@ void RunInProcess() {
   ShowBusyDesktop();
   RunScene(kBusyScene, skinned, copy);
   if (!g_counting) MeasureOverABlockedWindow();
+  EndTheProgram();
   PostMessageA(main, WM_CLOSE, 0, 0);
   PostMessageA(GetControlHandle(kBenchWindow), WM_CLOSE, 0, 0);
 }
@@ -93,6 +109,7 @@ int main(int argc, char** argv) {
     std::printf("the ordinary desktop could not be started\n");
     return 1;
   }
-  if (!g_counting) MeasureTheProgram(ProgramDirectory());  // while F1 and F2 are still free
+  // While F1 and F2 are still free: the program takes them.
+  if (!g_counting && StartTheProgram(ProgramDirectory())) g_program = MeasureTheProgram();
   return RunApplication(kBenchWindow);
 }

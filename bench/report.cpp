@@ -93,17 +93,51 @@ void PrintTicksOverBlockedWindow(int ticks, const Percentiles& times) {
   std::printf("  tick   p50 %7.3f ms   p99 %7.3f ms   longest %7.3f ms\n", times.p50, times.p99, times.max);
 }
 
-void PrintSamplingStart(DWORD seconds, int visibleWindows) {
+void PrintProgramShare(DWORD seconds, int visibleWindows, const std::string& handleBoxText, const ProgramShare& share) {
   std::printf("vantrel.exe sampling on the ordinary desktop for %lu s (%d visible top-level windows):\n", seconds,
               visibleWindows);
+  std::printf("  its handle box shows %s\n", handleBoxText.empty() ? "nothing" : handleBoxText.c_str());
+  if (!share.measured) std::printf("  CPU share: not reported\n");
+  else if (share.withWineserver)
+    std::printf("  CPU share of one core as Linux counts it: vantrel.exe %.1f %%, the wineserver %.1f %%, together %.1f %%\n",
+                share.program, share.wineserver, share.Total());
+  // Wine's GetProcessTimes for another process counts about a tenth of the time Linux counts.
+  else if (outside::RunningUnderWine())
+    std::printf("  CPU share of one core, as Wine's GetProcessTimes counts it, far too low: %.1f %%\n", share.program);
+  else std::printf("  CPU share of one core, as Windows counts it: %.1f %%\n", share.program);
 }
 
-void PrintSamplingResult(const std::string& handleBoxText, double cpuMs, double wallMs) {
-  std::printf("  its handle box shows %s\n", handleBoxText.empty() ? "nothing" : handleBoxText.c_str());
-  // Wine's GetProcessTimes for another process counts about a tenth of the time Linux counts.
-  const char* counted =
-      outside::RunningUnderWine() ? "as Wine's GetProcessTimes counts it, far too low" : "as Windows counts it";
-  if (cpuMs < 0) std::printf("  CPU time: not reported\n");
-  else std::printf("  CPU share of one core, %s: %.1f %% (%.0f ms of CPU in %.0f ms)\n", counted,
-                   100.0 * cpuMs / wallMs, cpuMs, wallMs);
+void PrintProgramNotStarted() { std::printf("vantrel.exe could not be started\n"); }
+
+void PrintProgramWithoutWindow() { std::printf("vantrel.exe showed no main window\n"); }
+
+void PrintPacedParts(const PacedShares& p, const ProgramShare& program) {
+  const double* s = p.share;
+  std::printf("  CPU share of one core (%s), %d alternating\n"
+              "  blocks of %.0f ms of each: the kinds run from a 20 ms timer through the program's message loop,\n"
+              "  and the real program sampling:\n",
+              p.withWineserver ? "the process and the wineserver, as Linux counts them"
+                               : "the process, as the platform counts it",
+              p.rounds, p.blockMs);
+  const auto row = [](const char* what, double share) { std::printf("    %-60s %5.1f %%\n", what, share); };
+  row("this process at rest, no timer (its other threads)", s[kAtRest]);
+  std::printf("  the running program's parts, each the difference of two kinds:\n");
+  row("the timer and the message loop, nothing done on WM_TIMER", s[kTimerAlone] - s[kAtRest]);
+  row("the platform's queries of a tick (the floor without boxes)", s[kPacedBareFloor] - s[kTimerAlone]);
+  row("six box writes, three reads, their painting (unskinned)", s[kPacedFloor] - s[kPacedBareFloor]);
+  row("the skin (the same writes into the program's boxes)", s[kPacedSkinned] - s[kPacedFloor]);
+  row("the frame (the tick asking on this thread, over that)", s[kPacedAsking] - s[kPacedSkinned]);
+  row("the title helper (the tick, over the tick asking here)", s[kPacedTick] - s[kPacedAsking]);
+  const double parts = s[kPacedTick] - s[kAtRest];
+  std::printf("    %-60s %5.1f %%   (%.1f ticks a second)\n", "together: the program's tick as the program runs it", parts,
+              p.ticksPerSecond[kPacedTick]);
+  // Under Wine only Linux's count is comparable: the platform's misses the wineserver's share, and
+  // for another process counts about a tenth of the time.
+  const bool comparable = program.measured && program.withWineserver == p.withWineserver &&
+                          (p.withWineserver || !outside::RunningUnderWine());
+  if (s[kProgramSampling] < 0) std::printf("    the program itself: not measured\n");
+  else if (comparable)
+    std::printf("    %-60s %5.1f %%   (parts - program: %+.1f points)\n", "the program itself, vantrel.exe sampling",
+                s[kProgramSampling], parts - s[kProgramSampling]);
+  else std::printf("    the program itself: not counted the same way\n");
 }

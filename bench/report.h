@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "bench/paced.h"
+#include "bench/program_share.h"
 #include "bench/resources.h"
 #include "bench/scenes.h"
 #include "bench/tick_kinds.h"
@@ -44,7 +46,10 @@ void PrintSoak(int ticks, const Resources& before, const Resources& after);
 // The ticks over a window whose thread is blocked for good, and what the boxes show after them.
 void PrintTicksOverBlockedWindow(int ticks, const Percentiles& times);
 
-// The real program sampling: the line before its CPU is counted, and the lines after.
-void PrintSamplingStart(DWORD seconds, int visibleWindows);
-// `cpuMs` is negative when the platform did not say.
-void PrintSamplingResult(const std::string& handleBoxText, double cpuMs, double wallMs);
+// The real program sampling for `seconds`: what its handle box showed and its share of a core.
+void PrintProgramShare(DWORD seconds, int visibleWindows, const std::string& handleBoxText, const ProgramShare& share);
+void PrintProgramNotStarted();
+void PrintProgramWithoutWindow();
+
+// The running program's share part by part, next to the program's own as measured.
+void PrintPacedParts(const PacedShares& paced, const ProgramShare& program);
