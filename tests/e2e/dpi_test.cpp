@@ -3,9 +3,9 @@
 // lines it has and over no other control, and every control lies inside its window. Where the
 // platform stretches it (Windows 8.1 and later, Wine 10), it works in its own coordinates as at
 // 96 DPI: its windows whole at their layouts' sizes, sampling over DPI-aware windows and others
-// near their edges, the X and Y boxes in the coordinates it is given, F1, F2, the key-code viewer
-// and the contact window. tools/test runs them (label dpi) in sessions at 120 and 144 DPI; the
-// text check runs in every suite at 96 DPI as well.
+// at their edges, the X and Y boxes in the coordinates it is given, F1, F2, the key-code viewer
+// and the contact window. tools/test runs them (label dpi) in sessions at 120 and 144 DPI; each
+// skips, saying why, where the platform does the other thing or the display is at 96 DPI.
 #include <gtest/gtest.h>
 
 #include <algorithm>
