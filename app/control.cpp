@@ -1,6 +1,8 @@
 // What every control kind shares: its native window, subclassing, borders and fonts.
 #include "app/loaded_window.h"
 
+#include <algorithm>
+
 LRESULT Control::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcA(baseProc_, hwnd_, message, wParam, lParam);
 }
@@ -48,15 +50,17 @@ bool Control::CreateOwnClass(const char* className, DWORD style, UINT classStyle
     cls.lpszClassName = className;
     if (!RegisterClassA(&cls)) return false;
   }
-  return CreateWindowExA(0, className, layout_.text, style | CommonStyle(layout_), layout_.left,
-                         layout_.top, layout_.width, layout_.height, window_.hwnd,
+  const RECT place = Place();
+  return CreateWindowExA(0, className, layout_.text, style | CommonStyle(layout_), place.left,
+                         place.top, place.right - place.left, place.bottom - place.top, window_.hwnd,
                          ControlId(window_), instance, this) != nullptr;
 }
 
 bool Control::CreateSubclassed(const char* className, DWORD style, DWORD exStyle) {
+  const RECT place = Place();
   hwnd_ = CreateWindowExA(exStyle, className, layout_.text, style | CommonStyle(layout_),
-                          layout_.left, layout_.top, layout_.width, layout_.height, window_.hwnd,
-                          ControlId(window_), GetModuleHandleA(nullptr), nullptr);
+                          place.left, place.top, place.right - place.left, place.bottom - place.top,
+                          window_.hwnd, ControlId(window_), GetModuleHandleA(nullptr), nullptr);
   if (!hwnd_) return false;
   SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   baseProc_ = reinterpret_cast<WNDPROC>(
@@ -84,11 +88,29 @@ void Control::ApplyBorderStyle(ControlBorder border) {
 
 HFONT Control::CreateLayoutFont() const {
   if (!layout_.font) return nullptr;
-  LOGFONTA font = *layout_.font;
-  font.lfCharSet = DEFAULT_CHARSET;
-  font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-  font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  font.lfQuality = PROOF_QUALITY;
-  font.lfPitchAndFamily = DEFAULT_PITCH;
+  const LOGFONTA font = LayoutFont(*layout_.font, window_.dpi);
   return CreateFontIndirectA(&font);
+}
+
+// At 96 DPI the layout is used exactly as written. There the main window's key-code display
+// reaches 10 pixels past the client area's right edge, where it draws nothing, and the "X" label
+// lies over the left edge of the box beside it and the first pixel of the box's text; the edges
+// of the frame and of the box do not grow as the layout does, so scaled, those overlaps would
+// cut more. At another DPI the scaled rectangle is therefore cut back to the client area, and
+// short of any edit box that starts inside it and lies below it in the list.
+RECT Control::Place() const {
+  const int dpi = window_.dpi;
+  RECT place = AtDpi(layout_.left, layout_.top, layout_.width, layout_.height, dpi);
+  RECT client;
+  if (dpi == kLayoutDpi || !GetClientRect(window_.hwnd, &client)) return place;
+  const std::span<const ControlLayout> rows = window_.layout.controls;
+  for (size_t i = static_cast<size_t>(&layout_ - rows.data()) + 1; i < rows.size(); ++i) {
+    if (rows[i].kind != ControlKind::EditBox || !rows[i].visible) continue;
+    const RECT box = AtDpi(rows[i].left, rows[i].top, rows[i].width, rows[i].height, dpi);
+    if (place.left < box.left && box.left < place.right && place.top < box.bottom && box.top < place.bottom)
+      place.right = box.left;
+  }
+  place.right = std::max(place.left, std::min(place.right, client.right));
+  place.bottom = std::max(place.top, std::min(place.bottom, client.bottom));
+  return place;
 }

@@ -35,9 +35,10 @@ class EditBox final : public Control {
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
     if (!layout_.multiLine) {
       // One double-byte character and the sunken edge must fit.
+      const RECT place = Place();
       const int needed = TextHeight("\xD6\xD0") + 2 * GetSystemMetrics(SM_CYEDGE);
-      if (layout_.height < needed)
-        SetWindowPos(hwnd_, nullptr, 0, 0, layout_.width, needed,
+      if (place.bottom - place.top < needed)
+        SetWindowPos(hwnd_, nullptr, 0, 0, place.right - place.left, needed,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     SendMessageA(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(layout_.maxLength), 0);

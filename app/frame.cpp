@@ -116,6 +116,7 @@ bool LoadWindow(const WindowLayout& layout, HWND parent, bool dialog) {
   SuppressEvents();
 
   LoadedWindow& window = AddLoadedWindow(layout, parent);
+  window.dpi = ScreenDpi();
   HWND owner = parent;
   if (!owner && (dialog || !layout.shownInTaskbar)) owner = OwnerWindow();
   if (!CreateFrameWindow(window, owner) || !CreateControls(window)) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/dpi.h"
 #include "app/layout.h"
 #include "app/text.h"
 
@@ -46,8 +47,11 @@ class Control {
   bool CreateSubclassed(const char* className, DWORD style, DWORD exStyle);
   // Applies a border style to the native window with SWP_FRAMECHANGED.
   void ApplyBorderStyle(ControlBorder border);
-  // Creates the font from the layout's record (none: nullptr, meaning DEFAULT_GUI_FONT).
+  // Creates the font from the layout's record at the window's DPI (none: nullptr, meaning
+  // DEFAULT_GUI_FONT).
   HFONT CreateLayoutFont() const;
+  // The control's rectangle in its window's client area, at the window's DPI.
+  RECT Place() const;
 
   static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -78,6 +82,7 @@ struct LoadedWindow {
   }
 
   const WindowLayout& layout;
+  int dpi = kLayoutDpi;  // the screen's as the program saw it when the window was loaded
   HWND hwnd = nullptr;
   HWND parent = nullptr;  // the parent window it was loaded with, or none
   std::vector<std::unique_ptr<Control>> controls;

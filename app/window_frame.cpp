@@ -157,21 +157,21 @@ HWND CreateFrameWindow(LoadedWindow& window, HWND owner) {
   RegisterFrameClass();
   const WindowLayout& layout = window.layout;
   const FrameStyle s = ComputeFrameStyle(layout, window.parent != nullptr);
-  int left = layout.left, top = layout.top;
+  const RECT place = AtDpi(layout.left, layout.top, layout.width, layout.height, window.dpi);
+  const int width = place.right - place.left, height = place.bottom - place.top;
+  int left = place.left, top = place.top;
   if (layout.startPosition == StartPosition::Centred) {
-    left = (GetSystemMetrics(SM_CXSCREEN) - layout.width) / 2;
-    top = (GetSystemMetrics(SM_CYSCREEN) - layout.height) / 2;
+    left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   }
-  HWND hwnd = CreateWindowExA(s.exStyle, kFrameClass, layout.title, s.style, left, top,
-                              layout.width, layout.height, owner, nullptr,
-                              GetModuleHandleA(nullptr), &window);
+  HWND hwnd = CreateWindowExA(s.exStyle, kFrameClass, layout.title, s.style, left, top, width, height,
+                              owner, nullptr, GetModuleHandleA(nullptr), &window);
   if (!hwnd) return nullptr;
 
   RECT outer;
   GetWindowRect(hwnd, &outer);
-  if (outer.right - outer.left != layout.width || outer.bottom - outer.top != layout.height)
-    SetWindowPos(hwnd, nullptr, 0, 0, layout.width, layout.height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (outer.right - outer.left != width || outer.bottom - outer.top != height)
+    SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
   const FrameIcons& icons = IconsFor(layout.icon);
   SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.large.get()));

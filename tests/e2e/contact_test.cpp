@@ -68,10 +68,10 @@ TEST_F(Contact, OpensCentredOwnedByAHiddenToolWindowWithTheMainWindowDisabled) {
   EXPECT_EQ(GetForegroundWindow(), contact);
   EXPECT_EQ(WindowText(contact), "");
   const RECT r = WindowRect(contact);
-  EXPECT_EQ(r.right - r.left, 230);
-  EXPECT_EQ(r.bottom - r.top, 81);
-  EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 230) / 2);
-  EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 81) / 2);
+  EXPECT_EQ(r.right - r.left, AtThisDpi(230));
+  EXPECT_EQ(r.bottom - r.top, AtThisDpi(81));
+  EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - AtThisDpi(230)) / 2);
+  EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - AtThisDpi(81)) / 2);
   const DWORD style = static_cast<DWORD>(GetWindowLongA(contact, GWL_STYLE));
   EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), static_cast<DWORD>(WS_CAPTION | WS_SYSMENU));
   EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);

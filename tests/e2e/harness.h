@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/dpi.h"
 #include "app/frame_class.h"
 #include "inspector/main_window_rows.h"
 #include "tests/desktop.h"
+#include "tests/dpi_view.h"
 #include "tools/outside.h"
 
 namespace e2e {
@@ -83,6 +85,10 @@ using outside::RunningUnderWine;
 using outside::WindowText;
 HWND WaitForProcessWindow(DWORD processId, const char* title, const char* className = nullptr,
                           Duration deadline = kDeadline);
+
+// A length of a layout at the DPI the tool is given: this program's own, as neither declares DPI
+// awareness (app/dpi.h scales the layouts).
+inline int32_t AtThisDpi(int32_t value) { return AtDpi(value, dpi_view::ScreenDpi()); }
 
 RECT ClientRectOnScreen(HWND window);
 RECT WindowRect(HWND window);

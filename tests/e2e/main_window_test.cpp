@@ -161,10 +161,10 @@ TEST(MainWindow, ClosingEndsTheProcessWithZero) {
 TEST(MainWindow, SingleLineBoxCentresItsTextLine) {
   Tool tool = StartTool();
   ASSERT_TRUE(tool.main);
-  HWND handleBox = MainControl(tool.main, main_controls::kHandleBox);  // font B, 24 pixels high
+  HWND handleBox = MainControl(tool.main, main_controls::kHandleBox);  // font B, 24 pixels high at 96 DPI
   const RECT outer = WindowRect(handleBox);
   const RECT client = ClientRectOnScreen(handleBox);
-  ASSERT_EQ(outer.bottom - outer.top, 24);
+  ASSERT_EQ(outer.bottom - outer.top, AtThisDpi(24));
   const int edge = GetSystemMetrics(SM_CYEDGE);
   const int above = client.top - (outer.top + edge);
   const int below = (outer.bottom - edge) - client.bottom;

@@ -109,8 +109,8 @@ TEST_F(OtherMonitor, MainWindowStartsWhollyOnThePrimaryMonitor) {
   ASSERT_TRUE(tool.main);
   const RECT window = WindowRect(tool.main);
   EXPECT_TRUE(Holds(MonitorRect(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY)), window));
-  EXPECT_EQ(window.left, (GetSystemMetrics(SM_CXSCREEN) - 240) / 2);
-  EXPECT_EQ(window.top, (GetSystemMetrics(SM_CYSCREEN) - 404) / 2);
+  EXPECT_EQ(window.left, (GetSystemMetrics(SM_CXSCREEN) - AtThisDpi(240)) / 2);
+  EXPECT_EQ(window.top, (GetSystemMetrics(SM_CYSCREEN) - AtThisDpi(404)) / 2);
 }
 
 // A started copy whose main window was moved to the middle of the other monitor, as the user
@@ -207,8 +207,8 @@ TEST_F(MainWindowThere, ContactWindowOpensCentredOnTheScreenAndGivesTheMainWindo
   HWND contact = WaitForProcessWindow(tool_.process.id(), "", kFrameClass);
   ASSERT_TRUE(contact);
   const RECT r = WindowRect(contact);
-  EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 230) / 2);
-  EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 81) / 2);
+  EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - AtThisDpi(230)) / 2);
+  EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - AtThisDpi(81)) / 2);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(tool_.main); }));
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == contact; }));
 
