@@ -110,12 +110,15 @@ prefix_of() { printf '%s/wineprefix-%s' "$BUILD" "$1"; }
 winepath_of() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
 
 # Shows the Wine virtual desktop of the current prefix on $DISPLAY and returns once it is there
-# (20 s at most); its process id is left in WINE_DESKTOP_PID.
+# (20 s at most); its process id is left in WINE_DESKTOP_PID. The desktop is told by its X window,
+# explorer's at the desktop's size: Wine 10 names it in the locale's language ("Wine 桌面"),
+# Wine 8 "Wine desktop".
 start_wine_desktop() {
   wine explorer /desktop=Default,${DESKTOP_WIDTH}x${DESKTOP_HEIGHT} >/dev/null 2>&1 &
   WINE_DESKTOP_PID=$!
   for _ in $(seq 200); do
-    xwininfo -root -tree 2>/dev/null | grep -q 'Wine desktop' && return 0
+    xwininfo -root -tree 2>/dev/null |
+      grep -qE "\(\"explorer\.exe\" \"explorer\.exe\"\) +${DESKTOP_WIDTH}x${DESKTOP_HEIGHT}\+" && return 0
     sleep 0.1
   done
 }
