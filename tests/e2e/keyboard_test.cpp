@@ -114,8 +114,10 @@ TEST_F(MainKeys, KeyCodeShowsTheSignedFirstByteOfTheBox) {
   EXPECT_TRUE(CaptionReads(tool_.main, "0"));
   EXPECT_EQ(WindowText(box), "");
 
-  // Typing a double-byte character reaches the box as "?" under Wine, so the text is set
-  // directly; the box reports that change as it reports typing.
+  // A double-byte character is set directly, which the box's limit never refuses, and the box
+  // reports that change as it reports typing. Typed, it would not fit on Windows, where the limit
+  // of a box made through the ANSI calls counts bytes; Wine 8 turns it into "?", and Wine 10 takes
+  // both bytes into the one-byte box.
   SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("\xD6\xD0"), SMTO_ABORTIFHUNG, 2000, nullptr);
   EXPECT_TRUE(CaptionReads(tool_.main, "-42"));
 }

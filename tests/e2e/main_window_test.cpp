@@ -168,7 +168,8 @@ TEST(MainWindow, SingleLineBoxCentresItsTextLine) {
   const int edge = GetSystemMetrics(SM_CYEDGE);
   const int above = client.top - (outer.top + edge);
   const int below = (outer.bottom - edge) - client.bottom;
-  EXPECT_GT(above, 0);
+  EXPECT_GT(above, 0) << "the box's client area spans rows " << client.top - outer.top << " to "
+                      << client.bottom - outer.top << " of its " << outer.bottom - outer.top;
   EXPECT_LE(std::abs(above - below), 1);
   // Points in the strips belong to the border, not to the text.
   const POINT strip{(client.left + client.right) / 2, client.top - 1};

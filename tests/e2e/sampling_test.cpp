@@ -168,8 +168,11 @@ TEST(Sampling, F2FreezesTheBoxesAndF1Resumes) {
   EXPECT_TRUE(BoxesBecome(tool.main, OverBox(host, "cover", kCover)));
 }
 
-// The clipboard's text, or "(none)".
+// The clipboard's text, or "(none)". The clipboard is opened only once it holds text: while this
+// process has it open, the platform refuses the open of a program that copies, whose copy is
+// then lost, so reading it before the copy could lose the very copy waited for.
 std::string ClipboardText() {
+  if (!IsClipboardFormatAvailable(CF_TEXT)) return "(none)";
   std::string text = "(none)";
   if (!OpenClipboard(nullptr)) return text;
   if (HANDLE data = GetClipboardData(CF_TEXT)) {
@@ -178,6 +181,14 @@ std::string ClipboardText() {
   }
   CloseClipboard();
   return text;
+}
+
+// An edit box's selection, as "start to end" in bytes.
+std::string Selection(HWND box) {
+  DWORD start = 0, end = 0;
+  SendMessageTimeoutA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end),
+                      SMTO_ABORTIFHUNG, 2000, nullptr);
+  return std::to_string(start) + " to " + std::to_string(end);
 }
 
 void EmptyTheClipboard() {
@@ -209,17 +220,14 @@ TEST(Sampling, AFrozenValueIsCopiedOutOfItsBox) {
   for (const auto& copy : kCopies) {
     SCOPED_TRACE(copy.shown);
     EmptyTheClipboard();
-    const DWORD emptied = GetClipboardSequenceNumber();
     ClickWindow(MainControl(tool.main, copy.box));
     ASSERT_TRUE(FocusReaches(tool.main, copy.box));
     PressKey(VK_HOME);
     PressKey(VK_END, {VK_SHIFT});
     PressKey('C', {VK_CONTROL});
-    // The clipboard is opened only once the program has changed it: while this process holds it
-    // open, the program's own OpenClipboard fails and its copy is lost.
-    EXPECT_TRUE(WaitUntil([&] { return GetClipboardSequenceNumber() != emptied; })) << "nothing was copied";
     std::string copied;
-    EXPECT_TRUE(WaitUntil([&] { return (copied = ClipboardText()) == copy.shown; })) << "the clipboard holds " << copied;
+    EXPECT_TRUE(WaitUntil([&] { return (copied = ClipboardText()) == copy.shown; }))
+        << "the clipboard holds " << copied << "; the box's selection is " << Selection(MainControl(tool.main, copy.box));
   }
   EXPECT_EQ(ReadBoxes(tool.main), atInner);
 }
@@ -325,9 +333,9 @@ TEST_P(SamplingEachBuild, AHungWindowLeavesTheTitleEmptyAndTheCursorBoxesFollow)
   ASSERT_TRUE(BoxesBecome(tool.main, Expected(hung, fixture::kHungClass, fixture::kHungTitle, at, host.exe)));
 
   // The window stops answering while the program looks elsewhere, and the cursor comes back
-  // once the platform counts its thread as hung (after 5 s without taking messages). Wine's
-  // SendMessageTimeout waits for a busy thread whatever its timeout, so a program that asked
-  // in those first seconds would wait for as long as the thread hangs.
+  // once the platform counts its thread as hung (after 5 s without taking messages). Under Wine
+  // a WM_GETTEXTLENGTH sent to a busy thread of another process waits for it whatever its
+  // timeout, so a program that asked in those first seconds would wait for as long as it hangs.
   MoveCursor(kBlank.x, kBlank.y);
   ASSERT_TRUE(BoxesBecome(tool.main, OverBox(host, "blank", kBlank)));
   ASSERT_TRUE(PostMessageA(hung, fixture::kHangMessage, 0, 0));  // for good: the test ends the fixture
@@ -395,7 +403,8 @@ class UnansweringWindow : public ::testing::TestWithParam<Build> {
 
 TEST_P(UnansweringWindow, BusyForSecondsHoldsUpNothingAndItsTitleComesBack) {
   // Busy from now on, with the cursor on it all the time: the first seconds, before the
-  // platform counts its thread as hung, are where a send waits under Wine whatever its timeout.
+  // platform counts its thread as hung, are where a WM_GETTEXTLENGTH waits under Wine whatever
+  // its timeout.
   ASSERT_TRUE(PostMessageA(window_, fixture::kHangMessage, kPastHungThreshold + 3000, 0));
   EXPECT_TRUE(BoxesFollowTheCursor(tool_.main, Showing(""), fixture::kHungRect, kPastHungThreshold));
 

@@ -220,7 +220,8 @@ TEST_F(Frame, AModalRunGivesTheWindowsItDisabledBackHoweverItEnds) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(desktop::BringToFront(other.hwnd()));
     ASSERT_TRUE(desktop::BringToFront(window_));
-    // Windows puts the window it brings to the foreground on top; Wine may leave it below.
+    // Windows puts the window it brings to the foreground on top; Wine 8 and 10 leave it below
+    // the window of the other thread.
     SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Box(); }, 5000));
     WriteText(kWindow, "box", "");

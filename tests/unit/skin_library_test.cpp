@@ -714,8 +714,8 @@ TEST(SkinLibraryDwmapi, AttachingLoadsTheSystemsDwmapiNotOneBesideTheProgram) {
   const ByteArray skin = OwnSkinFileData(16);
   ASSERT_TRUE(WriteFileBytes(run + "\\skn.she", skin.bytes, skin.count));
 
-  // Only where a bare name takes the planted copy (it does under Wine 8) does the attach show
-  // anything.
+  // Only where a bare name takes the planted copy (it does under Wine 8 and 10) does the attach
+  // show anything.
   const DWORD bare = RunChild(exe, "--dwmapi-bare", run);
   ASSERT_TRUE(bare == kPlantedDwmapi || bare == kSystemDwmapi) << "child exit code " << bare;
   if (bare == kSystemDwmapi) GTEST_SKIP() << "a bare LoadLibraryA(\"dwmapi.dll\") does not take the planted copy here";
