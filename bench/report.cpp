@@ -20,8 +20,8 @@ void PrintRatio(const char* what, const Percentiles& a, const Percentiles& b, co
   std::printf("  %-56s p50 %7.3f      p99 %7.3f      %s\n", what, a.p50 / b.p50, a.p99 / b.p99, goal);
 }
 
-// A count the platform does not keep reads 0 (under Wine 8: GetGuiResources, PrivateUsage and the
-// process handle count).
+// A count the platform does not keep reads 0 (under Wine 8 and 10: GetGuiResources, PrivateUsage
+// and the process handle count).
 std::string Reported(unsigned long long value, const char* unit = "") {
   return value ? std::to_string(value) + unit : std::string("not reported");
 }

@@ -56,7 +56,7 @@ struct LastAnswer {
 } g_lastAnswer;
 
 // A thread that the platform counts as hung gets no question: SMTO_ABORTIFHUNG would give up on
-// it at once, and under Wine it does not, so the question would tie up a helper.
+// it at once, and under Wine the question's WM_GETTEXTLENGTH does not, so it would tie up a helper.
 bool CountedAsHung(HWND window, DWORD thread) {
   if (thread == g_lastAnswer.thread && GetTickCount64() - g_lastAnswer.at < kHungAfterMs) return false;
   return IsHungAppWindow(window) != FALSE;

@@ -12,8 +12,8 @@ inline constexpr DWORD kHungAfterMs = 5000;
 // How long each of the two text messages may take: until the platform would count the thread as
 // hung. Only a helper waits that long (the asking thread stops waiting for it after
 // kTitleAnswerWaitMs, and its own windows answer inside the send), so a window that is merely
-// slow keeps one helper instead of making every tick wait. Under Wine a send to another process
-// waits until the receiver is free, whatever the timeout.
+// slow keeps one helper instead of making every tick wait. Under Wine a WM_GETTEXTLENGTH sent to
+// another process, the first of the two, waits until the receiver is free, whatever the timeout.
 inline constexpr UINT kTitleMessageTimeoutMs = kHungAfterMs;
 
 // How long the asking thread waits for a helper's whole answer.
