@@ -59,7 +59,9 @@ ChildRun RunChild(const std::string& commandLine, const std::string& directory, 
                       &startup, &info))
     return run;
   OwnedHandle process(info.hProcess), thread(info.hThread);
-  AssignProcessToJobObject(job.get(), process.get());
+  // Windows 7 refuses when the runner is in a job of someone else's already: then the program
+  // alone is ended at the deadline, and what it started stays.
+  const bool inJob = AssignProcessToJobObject(job.get(), process.get());
   ResumeThread(thread.get());
   run.started = true;
   out.reset();  // the child holds its own copy
@@ -72,7 +74,8 @@ ChildRun RunChild(const std::string& commandLine, const std::string& directory, 
     if (watch) watch(run.output, late);
     if (late) {
       run.timedOut = true;
-      TerminateJobObject(job.get(), 1);
+      if (inJob) TerminateJobObject(job.get(), 1);
+      else TerminateProcess(process.get(), 1);
       WaitForSingleObject(process.get(), 10000);
       ReadMore(reader.get(), run.output);
       break;
@@ -81,6 +84,6 @@ ChildRun RunChild(const std::string& commandLine, const std::string& directory, 
   run.seconds = static_cast<double>(GetTickCount64() - start) / 1000.0;
   GetExitCodeProcess(process.get(), &run.exitCode);
   // A test ends what it started by process id; whatever is left would disturb the next case.
-  if (!run.timedOut && (run.leftRunning = ActiveProcesses(job.get())) > 0) TerminateJobObject(job.get(), 1);
+  if (inJob && !run.timedOut && (run.leftRunning = ActiveProcesses(job.get())) > 0) TerminateJobObject(job.get(), 1);
   return run;
 }

@@ -128,6 +128,27 @@ std::string FileNameOf(const std::string& name) {
   return file;
 }
 
+// Started by a double-click, the runner and the script are alone in a console window of their
+// own, which closes with them: it stays until a key is pressed, so that the totals can be read.
+// Run from a prompt, or with its output going elsewhere (a file, a pipe, a CI runner), it does not
+// wait.
+void KeepOwnWindowOpen() {
+  DWORD mode = 0, attached[3] = {};
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  if (!GetConsoleMode(in, &mode) || !GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) return;
+  const DWORD count = GetConsoleProcessList(attached, 3);
+  if (count == 0 || count > 2) return;
+  std::fputs("Press any key to close this window.\n", stdout);
+  std::fflush(stdout);
+  FlushConsoleInputBuffer(in);
+  for (;;) {
+    INPUT_RECORD record{};
+    DWORD got = 0;
+    if (!ReadConsoleInputA(in, &record, 1, &got)) return;
+    if (got == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+  }
+}
+
 struct Program {
   std::string name;
   std::vector<std::string> cases;
@@ -276,5 +297,6 @@ int main(int argc, char** argv) {
   SetEnvironmentVariableA("VANTREL_UNPACKED_PACKAGE", unpacked.empty() ? nullptr : unpacked.c_str());
   const int status = Runner(own).Run(programs);
   if (!unpacked.empty()) RemoveFolder(unpacked);
+  KeepOwnWindowOpen();
   return status;
 }
