@@ -286,9 +286,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "test_runner: no tests.txt beside the runner and no test program named\n");
     return 2;
   }
-  // A program that crashes ends at once, where the platform would show a dialog about it (or
-  // Wine would start its debugger) and wait for someone to answer; the test programs and what
-  // they start inherit this.
+  // A program that crashes ends at once, where Windows would show its dialog about it and wait
+  // for someone to answer; the test programs and what they start inherit this. (Wine starts its
+  // debugger whatever the mode says, and the case runs out of time.)
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   // The download needs nothing from outside: a run folder that cannot be written is made by the
   // test itself (through its ACL), and the unpacked release is the copy made here.
