@@ -94,6 +94,42 @@ make_package() {
   rm -rf "$stage"
 }
 
+# Builds what the tests download carries: the release's program and library, every test program,
+# the fixture programs and skin stand-ins, and the runner (tests/bundle).
+build_tests_bundle() {
+  (cd "$ROOT" && cmake --preset default >/dev/null && cmake --build --preset default --target test_bundle -- --no-print-directory)
+}
+
+# The files of the tests download, relative to a build folder's bin/, in the order the zip holds
+# them: the runner, the release's program and its library, the test programs in the order the
+# runner takes them, and what they load beside them (lists written by tests/bundle/CMakeLists.txt).
+tests_bundle_files() {
+  printf '%s\n' test_runner.exe vantrel.exe SkinH_EL.dll
+  cat "$1/bundle/tests.txt" "$1/bundle/support.txt"
+}
+
+# Packs the tests download of source tree $1 and its build folder $2 as the zip $3, dated $4, the
+# same way as the release (make_package): the files above, run-tests.cmd, tests.txt (the programs
+# the runner takes) and README.txt (UTF-8 with a byte order mark, CRLF), and SHA256SUMS of all of
+# them.
+make_tests_package() {
+  local source=$1 build=$2 zip=$3 epoch=$4 stage files
+  stage=$(dirname "$zip")/tests-stage
+  rm -rf "$stage" "$zip"
+  mkdir -p "$stage"
+  mapfile -t files < <(tests_bundle_files "$build")
+  for f in "${files[@]}"; do cp "$build/bin/$f" "$stage/$f"; done
+  { printf '\357\273\277'; sed 's/$/\r/' "$source/tests/bundle/README.txt"; } > "$stage/README.txt"
+  sed 's/$/\r/' "$source/tests/bundle/run-tests.cmd" > "$stage/run-tests.cmd"
+  sed 's/$/\r/' "$build/bundle/tests.txt" > "$stage/tests.txt"
+  files=(README.txt run-tests.cmd tests.txt "${files[@]}")
+  (cd "$stage" && sha256sum "${files[@]}" > SHA256SUMS)
+  chmod 0644 "$stage"/*
+  TZ=UTC0 touch -d "@$epoch" "$stage"/*
+  (cd "$stage" && TZ=UTC0 zip -q -X -D "$zip" "${files[@]}" SHA256SUMS)
+  rm -rf "$stage"
+}
+
 # The kind of Wine prefix to run in: win64, a 64-bit Windows where this build's 32-bit programs
 # run under WOW64 beside 64-bit ones, as on most machines today, or win32, a 32-bit Windows.
 # WINEARCH chooses, win64 when unset (tools/test runs both then). Each kind has a prefix of its

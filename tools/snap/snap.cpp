@@ -7,39 +7,7 @@
 #include <vector>
 
 #include "tools/outside.h"
-
-namespace {
-
-bool SaveWindowPicture(HWND window, const char* path) {
-  RECT r;
-  GetWindowRect(window, &r);
-  const int width = r.right - r.left, height = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  GdiFlush();
-  const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-  const DWORD size = stride * static_cast<DWORD>(height);
-  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) + size, 0, 0,
-                        sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-  FILE* out = std::fopen(path, "wb");
-  bool ok = out && std::fwrite(&file, sizeof file, 1, out) == 1 &&
-            std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
-            std::fwrite(bits, 1, size, out) == size;
-  if (out) ok = std::fclose(out) == 0 && ok;
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return ok;
-}
-
-}  // namespace
+#include "tools/screen_picture.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -65,7 +33,9 @@ int main(int argc, char** argv) {
   if (main) {
     SetForegroundWindow(main);
     Sleep(1000);  // let the skin and every control finish painting
-    result = SaveWindowPicture(main, argv[2]) ? 0 : 5;
+    RECT r;
+    GetWindowRect(main, &r);
+    result = SaveScreenPicture(r, argv[2]) ? 0 : 5;
     PostMessageA(main, WM_CLOSE, 0, 0);
   }
   if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
