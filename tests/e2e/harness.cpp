@@ -48,13 +48,40 @@ Process& Process::operator=(Process&& other) noexcept {
 
 Process::~Process() { Kill(); }
 
+namespace {
+
+// The job that every program a test starts belongs to. Only the test holds a handle to it, so
+// when the test ends in any way, even killed at a deadline where no destructor runs, the platform
+// ends the programs too: a copy of the tool left running would keep F1 and F2 for itself and fail
+// every test after it. Where the job cannot be had, or a program cannot join it (a process of an
+// outer job, on Windows before 8), the programs run without it.
+HANDLE ProgramsJob() {
+  static const HANDLE job = [] {
+    HANDLE created = CreateJobObjectA(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (created && !SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+      CloseHandle(created);
+      created = nullptr;
+    }
+    return created;
+  }();
+  return job;
+}
+
+}  // namespace
+
 Process Process::Start(const std::string& exe, const std::string& arguments, const std::string& directory) {
   Process process;
   std::string commandLine = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                 directory.empty() ? nullptr : directory.c_str(), &startup, &process.info_);
+  // Suspended until it has joined the job, so that nothing it starts escapes it.
+  if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                      directory.empty() ? nullptr : directory.c_str(), &startup, &process.info_))
+    return process;
+  if (HANDLE job = ProgramsJob()) AssignProcessToJobObject(job, process.info_.hProcess);
+  ResumeThread(process.info_.hThread);
   return process;
 }
 
