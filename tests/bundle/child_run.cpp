@@ -12,7 +12,7 @@ void ReadMore(HANDLE file, std::string& output) {
   while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) output.append(chunk, got);
 }
 
-// A job whose processes all end when its last handle closes, the runner's included, and die
+// A job whose processes all end when its last handle, the runner's, closes, and that die
 // without the platform's crash dialog, which would otherwise hold a crashing test program until
 // its deadline on an unattended machine.
 HANDLE MakeJob() {
