@@ -9,10 +9,11 @@
 // The DPI the layouts are written for, at which they are used as they are.
 inline constexpr int kLayoutDpi = 96;
 
-// The DPI of the screen as the platform gives it to this program, which declares no DPI
-// awareness. A platform that stretches such a program's windows (Windows 8.1 and later at any
-// scaling, Windows Vista and 7 above 125 % with desktop composition, Wine 10) gives it 96; one
-// that does not (Windows 7 at 125 %, Wine 8) gives it the display's own.
+// The DPI of the screen as the platform gives it to the calling thread, which sees it as its
+// program does unless it has set a DPI awareness of its own. This program declares none: a
+// platform that stretches such a program's windows (Windows 8.1 and later at any scaling,
+// Windows Vista and 7 above 125 % with desktop composition, Wine 10) gives it 96; one that does
+// not (Windows 7 at 125 %, Wine 8) gives it the display's own.
 int ScreenDpi();
 
 // A length of a layout at that DPI, to the nearest pixel (halves away from zero).

@@ -1,5 +1,5 @@
 // The screen as a DPI-aware program sees it and as one that is not sees it, from one thread: the
-// calling thread's DPI awareness set for a scope. The call that sets it came with Windows 10
+// calling thread's DPI awareness set for a scope (ScreenDpi, app/dpi.h, reads the DPI in it). The call that sets it came with Windows 10
 // 1607; it is bound at run time, and where it is missing every view is the process's own.
 #pragma once
 
@@ -50,13 +50,5 @@ struct Aware : Scope {
 struct Unaware : Scope {
   Unaware() : Scope(DPI_AWARENESS_CONTEXT_UNAWARE) {}
 };
-
-// The screen's DPI in the calling thread's view.
-inline int ScreenDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi;
-}
 
 }  // namespace dpi_view

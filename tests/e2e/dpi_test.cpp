@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,15 +30,10 @@ namespace {
 using namespace e2e;
 using namespace main_controls;
 
-std::string Shown(const RECT& r) {
-  std::ostringstream shown;
-  shown << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
-  return shown.str();
-}
-
-bool Holds(const RECT& outer, const RECT& inner) {
-  RECT common{};
-  return IsRectEmpty(&inner) || (IntersectRect(&common, &outer, &inner) && EqualRect(&common, &inner));
+// Whether `inner` lies inside `outer`; an empty rectangle (a control cut back to nothing, a text
+// that draws no pixel) lies anywhere.
+::testing::AssertionResult Inside(const RECT& outer, const RECT& inner) {
+  return IsRectEmpty(&inner) ? ::testing::AssertionSuccess() : Holds(outer, inner);
 }
 
 bool Meet(const RECT& a, const RECT& b) {
@@ -52,7 +46,7 @@ class Font {
  public:
   explicit Font(const LOGFONTA* record) {
     if (!record) return;
-    const LOGFONTA font = LayoutFont(*record, dpi_view::ScreenDpi());
+    const LOGFONTA font = LayoutFont(*record, ScreenDpi());
     owned_ = CreateFontIndirectA(&font);
   }
   Font(const Font&) = delete;
@@ -234,10 +228,10 @@ void ExpectWholeText(HWND window, std::span<const Look> rows, const std::vector<
     if (rows[i].kind == ControlKind::Button)
       InflateRect(&visible, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
     const RECT outer = WindowRect(children[i]);
-    EXPECT_TRUE(Holds(client, outer)) << "the control " << Shown(outer) << " reaches out of its window " << Shown(client);
+    EXPECT_TRUE(Inside(client, outer)) << "the control " << Shown(outer) << " reaches out of its window " << Shown(client);
     if (texts[i].empty()) continue;
-    EXPECT_TRUE(Holds(visible, inks[i].drawn)) << "cut by its control " << Shown(visible);
-    EXPECT_TRUE(Holds(client, inks[i].drawn)) << "cut by its window " << Shown(client);
+    EXPECT_TRUE(Inside(visible, inks[i].drawn)) << "cut by its control " << Shown(visible);
+    EXPECT_TRUE(Inside(client, inks[i].drawn)) << "cut by its window " << Shown(client);
     EXPECT_EQ(inks[i].lines, LinesOf(texts[i])) << "lines";
     for (size_t j = 0; j < rows.size(); ++j) {
       if (j == i || !IsWindowVisible(children[j])) continue;
@@ -272,7 +266,7 @@ std::vector<std::string> MainWindowTexts() {
 // Why the check does not apply here; empty when it does.
 std::string NotScaled() {
   const std::string missing = desktop::Missing(desktop::kCodePage936);
-  if (!missing.empty() || dpi_view::ScreenDpi() != kLayoutDpi) return missing;
+  if (!missing.empty() || ScreenDpi() != kLayoutDpi) return missing;
   return "the program sees 96 DPI, where it uses its layouts as written (the layout and pixel tests check them, "
          "and there the X label covers the first pixel of the X box's text)";
 }
@@ -308,10 +302,10 @@ struct Scaling {
 // Why the scaled cases cannot run here; empty when they can.
 std::string Unscaled(Scaling& scaling) {
   if (std::string missing = dpi_view::Missing(); !missing.empty()) return missing;
-  scaling.program = dpi_view::ScreenDpi();
+  scaling.program = ScreenDpi();
   dpi_view::Aware aware;
   if (!aware.ok()) return "this thread cannot be made DPI-aware";
-  scaling.display = dpi_view::ScreenDpi();
+  scaling.display = ScreenDpi();
   if (scaling.display == scaling.program)
     return "this platform gives a program that is not DPI-aware the display's own " + std::to_string(scaling.display) +
            " DPI and does not stretch its windows" +
@@ -328,13 +322,6 @@ std::string Unscaled(Scaling& scaling) {
   return ::testing::AssertionFailure() << Shown(seen) << " is not " << Shown(expected);
 }
 
-RECT MonitorOf(HWND window) {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
-  return info.rcMonitor;
-}
-
 // The window in the program's coordinates and in physical pixels: the size of its layout, and
 // stretched as a whole onto the screen.
 void ExpectStretchedWhole(HWND window, const Scaling& scaling, int width, int height) {
@@ -346,7 +333,7 @@ void ExpectStretchedWhole(HWND window, const Scaling& scaling, int width, int he
   dpi_view::Aware aware;
   const RECT physical = WindowRect(window);
   EXPECT_TRUE(Near(physical, scaling.Physical(own)));
-  EXPECT_TRUE(Holds(MonitorOf(window), physical)) << Shown(physical) << " is not on the screen";
+  EXPECT_TRUE(Inside(MonitorRect(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)), physical)) << Shown(physical) << " is not on the screen";
 }
 
 // The cursor moved to a physical pixel, and where the tool's GetCursorPos finds it then.

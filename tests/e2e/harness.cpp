@@ -2,6 +2,7 @@
 #include "tests/e2e/harness.h"
 
 #include <atomic>
+#include <cstdio>
 #include <iterator>
 #include <utility>
 
@@ -147,6 +148,24 @@ RECT WindowRect(HWND window) {
   RECT r{};
   GetWindowRect(window, &r);
   return r;
+}
+
+RECT MonitorRect(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  return GetMonitorInfoA(monitor, &info) ? info.rcMonitor : RECT{};
+}
+
+std::string Shown(const RECT& r) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%ld,%ld)-(%ld,%ld)", r.left, r.top, r.right, r.bottom);
+  return text;
+}
+
+::testing::AssertionResult Holds(const RECT& outer, const RECT& inner) {
+  RECT common{};
+  if (IntersectRect(&common, &outer, &inner) && EqualRect(&common, &inner)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Shown(outer) << " does not hold " << Shown(inner);
 }
 
 std::string Decimal(HWND window) {

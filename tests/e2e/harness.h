@@ -3,6 +3,7 @@
 // screen).
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -88,10 +89,17 @@ HWND WaitForProcessWindow(DWORD processId, const char* title, const char* classN
 
 // A length of a layout at the DPI the tool is given: this program's own, as neither declares DPI
 // awareness (app/dpi.h scales the layouts).
-inline int32_t AtThisDpi(int32_t value) { return AtDpi(value, dpi_view::ScreenDpi()); }
+inline int32_t AtThisDpi(int32_t value) { return AtDpi(value, ScreenDpi()); }
 
 RECT ClientRectOnScreen(HWND window);
 RECT WindowRect(HWND window);
+// A monitor's rectangle; empty when it cannot be had.
+RECT MonitorRect(HMONITOR monitor);
+
+// A rectangle as a failure message shows it: "(left,top)-(right,bottom)".
+std::string Shown(const RECT& r);
+// Whether `inner` lies wholly inside `outer`, saying where not.
+::testing::AssertionResult Holds(const RECT& outer, const RECT& inner);
 
 // A window handle as the program's handle box shows it: the signed decimal of its low 32 bits.
 std::string Decimal(HWND window);

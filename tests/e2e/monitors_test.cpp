@@ -20,27 +20,6 @@ namespace {
 using namespace e2e;
 using namespace main_controls;
 
-// A rectangle as a failure message shows it.
-struct Shown {
-  const RECT& r;
-};
-
-std::ostream& operator<<(std::ostream& out, Shown s) {
-  return out << "(" << s.r.left << "," << s.r.top << ")-(" << s.r.right << "," << s.r.bottom << ")";
-}
-
-::testing::AssertionResult Holds(const RECT& outer, const RECT& inner) {
-  RECT common{};
-  if (IntersectRect(&common, &outer, &inner) && EqualRect(&common, &inner)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << Shown{outer} << " does not hold " << Shown{inner};
-}
-
-RECT MonitorRect(HMONITOR monitor) {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  return GetMonitorInfoA(monitor, &info) ? info.rcMonitor : RECT{};
-}
-
 // The monitor at the virtual screen's top-left corner, where that corner lies left of or above
 // the primary monitor: all of the cases take place on it.
 class OtherMonitor : public ::testing::Test {

@@ -5,12 +5,13 @@
 
 #include <cstdio>
 
+#include "app/dpi.h"
 #include "tests/dpi_view.h"
 
 int main() {
-  const int program = dpi_view::ScreenDpi();
+  const int program = ScreenDpi();
   dpi_view::Aware aware;
-  if (aware.ok()) std::printf("display %d\n", dpi_view::ScreenDpi());
+  if (aware.ok()) std::printf("display %d\n", ScreenDpi());
   std::printf("program %d\n", program);
   return 0;
 }
