@@ -15,21 +15,17 @@ class Button final : public Control {
     DWORD style = BS_MULTILINE | (layout_.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
                   ByAlignment(kHorizontal, layout_.horizontalAlign) |
                   ByAlignment(kVertical, layout_.verticalAlign);
-    caption_ = layout_.text;
-    if (!CreateSubclassed("BUTTON", style, 0)) return false;
-    font_.reset(CreateLayoutFont());
-    SendMessageA(hwnd_, WM_SETFONT,
+    if (!CreateSubclassed("BUTTON", style, 0, true)) return false;
+    font_.reset(CreateTextFont());
+    SendMessageW(hwnd_, WM_SETFONT,
                  reinterpret_cast<WPARAM>(font_.get() ? font_.get() : GetStockObject(DEFAULT_GUI_FONT)),
                  FALSE);
     return true;
   }
 
-  Text ReadText() const override { return caption_; }
+  Text ReadText() const override { return WideToAnsi(UnicodeText()); }
 
-  void WriteText(const Text& text) override {
-    caption_ = text;
-    SetWindowTextA(hwnd_, caption_.c_str());
-  }
+  void WriteText(const Text& text) override { SetWindowTextW(hwnd_, AnsiToWide(text).c_str()); }
 
   bool HandlesNotification(WORD code) const override { return code == BN_CLICKED; }
 
@@ -43,7 +39,6 @@ class Button final : public Control {
   }
 
  private:
-  Text caption_;
   OwnedFont font_;
 };
 

@@ -3,23 +3,40 @@
 
 #include <algorithm>
 
-LRESULT Control::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  return CallWindowProcA(baseProc_, hwnd_, message, wParam, lParam);
+#include "app/handles.h"
+#include "app/own_text_font.h"
+
+LRESULT Control::Handle(UINT message, WPARAM wParam, LPARAM lParam) { return CallBase(message, wParam, lParam); }
+
+WideText Control::UnicodeText() const {
+  const int length = GetWindowTextLengthW(hwnd_);
+  if (length <= 0) return WideText();
+  WideText text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(hwnd_, text.data(), length + 1)));
+  return text;
+}
+
+LRESULT Control::CallBase(UINT message, WPARAM wParam, LPARAM lParam) {
+  return unicode_ ? CallWindowProcW(baseProc_, hwnd_, message, wParam, lParam)
+                  : CallWindowProcA(baseProc_, hwnd_, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Control::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    if (auto* created = static_cast<Control*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams)) {
+    if (auto* created = static_cast<Control*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams)) {
       created->hwnd_ = hwnd;
-      SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
     }
   }
-  auto* control = reinterpret_cast<Control*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!control) return DefWindowProcA(hwnd, message, wParam, lParam);
+  auto* control = reinterpret_cast<Control*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!control) {
+    return IsWindowUnicode(hwnd) ? DefWindowProcW(hwnd, message, wParam, lParam)
+                                 : DefWindowProcA(hwnd, message, wParam, lParam);
+  }
   if (message == WM_NCDESTROY) {
     // The object itself lives on until its window forgets it, right after this.
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    return CallWindowProcA(control->baseProc_, hwnd, message, wParam, lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    return control->CallBase(message, wParam, lParam);
   }
   return control->Handle(message, wParam, lParam);
 }
@@ -39,32 +56,44 @@ HMENU ControlId(const LoadedWindow& window) {
 
 }  // namespace
 
-bool Control::CreateOwnClass(const char* className, DWORD style, UINT classStyle) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA cls{};
-  if (!GetClassInfoA(instance, className, &cls)) {
+bool Control::CreateOwnClass(const wchar_t* className, DWORD style, UINT classStyle) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSW cls{};
+  if (!GetClassInfoW(instance, className, &cls)) {
     cls.style = classStyle;
     cls.lpfnWndProc = ControlProc;
     cls.hInstance = instance;
-    cls.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     cls.lpszClassName = className;
-    if (!RegisterClassA(&cls)) return false;
+    if (!RegisterClassW(&cls)) return false;
   }
   const RECT place = Place();
-  return CreateWindowExA(0, className, layout_.text, style | CommonStyle(layout_), place.left,
+  return CreateWindowExW(0, className, layout_.text, style | CommonStyle(layout_), place.left,
                          place.top, place.right - place.left, place.bottom - place.top, window_.hwnd,
                          ControlId(window_), instance, this) != nullptr;
 }
 
-bool Control::CreateSubclassed(const char* className, DWORD style, DWORD exStyle) {
+bool Control::CreateSubclassed(const char* className, DWORD style, DWORD exStyle, bool unicode) {
   const RECT place = Place();
-  hwnd_ = CreateWindowExA(exStyle, className, layout_.text, style | CommonStyle(layout_),
-                          place.left, place.top, place.right - place.left, place.bottom - place.top,
-                          window_.hwnd, ControlId(window_), GetModuleHandleA(nullptr), nullptr);
+  const int x = place.left, y = place.top, w = place.right - place.left, h = place.bottom - place.top;
+  const DWORD styles = style | CommonStyle(layout_);
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  if (unicode) {
+    const WideText wideClass(className, className + lstrlenA(className));  // an ASCII name
+    hwnd_ = CreateWindowExW(exStyle, wideClass.c_str(), layout_.text, styles, x, y, w, h, window_.hwnd,
+                            ControlId(window_), instance, nullptr);
+  } else {
+    hwnd_ = CreateWindowExA(exStyle, className, WideToAnsi(layout_.text).c_str(), styles, x, y, w, h, window_.hwnd,
+                            ControlId(window_), instance, nullptr);
+  }
   if (!hwnd_) return false;
-  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  baseProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
+  unicode_ = unicode;
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  // The character set the procedure is set in is the one its messages come in, and the window's
+  // own from then on.
+  const auto proc = reinterpret_cast<LONG_PTR>(ControlProc);
+  baseProc_ = reinterpret_cast<WNDPROC>(unicode ? SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, proc)
+                                                : SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, proc));
   return true;
 }
 
@@ -88,8 +117,21 @@ void Control::ApplyBorderStyle(ControlBorder border) {
 
 HFONT Control::CreateLayoutFont() const {
   if (!layout_.font) return nullptr;
-  const LOGFONTA font = LayoutFont(*layout_.font, window_.dpi);
-  return CreateFontIndirectA(&font);
+  const LOGFONTW font = LayoutFont(*layout_.font, window_.dpi);
+  return CreateFontIndirectW(&font);
+}
+
+HFONT Control::CreateTextFont() const {
+  HFONT font = CreateLayoutFont();
+  HFONT drawn = font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  LOGFONTW asked{};
+  GetObjectW(drawn, sizeof asked, &asked);
+  WindowDC screen(nullptr, false);
+  if (HFONT fallback = own_text_font::CreateFallback(screen.get(), drawn, asked, layout_.text, lstrlenW(layout_.text))) {
+    if (font) DeleteObject(font);
+    return fallback;
+  }
+  return font;
 }
 
 // At 96 DPI the layout is used exactly as written. There the main window's key-code display

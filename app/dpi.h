@@ -31,4 +31,4 @@ constexpr RECT AtDpi(int32_t left, int32_t top, int32_t width, int32_t height, i
 // The font a control makes of a layout's font record at that DPI: the record's height and width
 // scaled, with the default character set, precisions and pitch and proof quality, so that the
 // platform's font mapper chooses the face.
-LOGFONTA LayoutFont(const LOGFONTA& record, int dpi);
+LOGFONTW LayoutFont(const LOGFONTA& record, int dpi);

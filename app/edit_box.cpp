@@ -28,7 +28,7 @@ class EditBox final : public Control {
     if (layout_.inputMode == InputMode::Password) style |= ES_PASSWORD;
     if (layout_.letterCase == LetterCase::Lower) style |= ES_LOWERCASE;
     if (layout_.letterCase == LetterCase::Upper) style |= ES_UPPERCASE;
-    if (!CreateSubclassed("EDIT", style, 0)) return false;
+    if (!CreateSubclassed("EDIT", style, 0, false)) return false;
     if (layout_.backColour != kSystemFaceColour) brush_.reset(CreateSolidBrush(layout_.backColour));
 
     font_.reset(CreateLayoutFont());

@@ -8,8 +8,8 @@
 #include <initializer_list>
 
 struct ExternalEntry {
-  const char* library;  // file name, looked for in the run, system and Windows folders
-  const char* name;     // exported name
+  const wchar_t* library;  // file name, looked for in the run, system and Windows folders
+  const char* name;        // exported name
   FARPROC address = nullptr;
 };
 

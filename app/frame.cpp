@@ -21,7 +21,7 @@ HWND& OwnerWindow() {
 Control& RequireControl(const WindowLayout& layout, const char* name) {
   LoadedWindow* window = FindLoaded(layout);
   Control* control = window ? window->Find(name) : nullptr;
-  if (!control) FatalError("窗口或组件不存在", 0);
+  if (!control) FatalError(L"窗口或组件不存在", 0);
   return *control;
 }
 
@@ -61,12 +61,22 @@ void DiscardFailedLoad(LoadedWindow& window) {
   else if (stillListed) ForgetWindow(window);
 }
 
-Text TakeRunDirectory() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  Text full(path);
-  const size_t slash = full.rfind('\\');
-  return slash == Text::npos ? Text() : full.substr(0, slash);
+// The executable's full path, in a buffer grown until it holds it: the Unicode path may be longer
+// than MAX_PATH (up to the platform's 32,767 characters).
+WideText TakeRunDirectory() {
+  WideText full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, full.data(), static_cast<DWORD>(full.size()));
+    if (length == 0) return WideText();
+    if (length < full.size()) {
+      full.resize(length);
+      break;
+    }
+    if (full.size() >= 32768) return WideText();
+    full.resize(full.size() * 2);
+  }
+  const size_t slash = full.rfind(L'\\');
+  return slash == WideText::npos ? WideText() : full.substr(0, slash);
 }
 
 HWND CreateOwnerWindow() {
@@ -89,15 +99,15 @@ HWND CreateOwnerWindow() {
 
 }  // namespace
 
-const Text& RunDirectory() {
-  static const Text directory = TakeRunDirectory();
+const WideText& RunDirectory() {
+  static const WideText directory = TakeRunDirectory();
   return directory;
 }
 
 int RunApplication(const WindowLayout& startWindow) {
-  SetCurrentDirectoryA(RunDirectory().c_str());
+  SetCurrentDirectoryW(RunDirectory().c_str());
   OwnerWindow() = CreateOwnerWindow();
-  if (!LoadWindow(startWindow, nullptr, false)) FatalError("载入启动窗口失败", 0);
+  if (!LoadWindow(startWindow, nullptr, false)) FatalError(L"载入启动窗口失败", 0);
   Shutdown(RunMessageLoop());
 }
 
@@ -142,7 +152,7 @@ bool IsLoaded(const WindowLayout& layout) { return FindLoaded(layout) != nullptr
 HWND GetControlHandle(const WindowLayout& layout, const char* control) {
   if (!control) {
     LoadedWindow* window = FindLoaded(layout);
-    if (!window) FatalError("窗口或组件不存在", 0);
+    if (!window) FatalError(L"窗口或组件不存在", 0);
     return window->hwnd;
   }
   return RequireControl(layout, control).hwnd();
@@ -164,11 +174,12 @@ void WritePeriod(const WindowLayout& window, const char* control, int32_t period
   RequireControl(window, control).WritePeriod(period);
 }
 
-void FatalError(const Text& message, int32_t code) {
+// The box's words are the program's own, so they go to the platform as Unicode.
+void FatalError(const WideText& message, int32_t code) {
   SuppressEvents();  // no event while the box is up, nor afterwards
-  Text text = "运行时出错!\r\n\r\n";
-  if (code != 0) text += "错误代码：" + IntegerToText(code) + "\r\n\r\n";
-  if (!message.empty()) text += "错误信息：" + message + "\r\n";
-  MessageBoxA(nullptr, text.c_str(), "错误", MB_ICONERROR);
+  WideText text = L"运行时出错!\r\n\r\n";
+  if (code != 0) text += L"错误代码：" + AnsiToWide(IntegerToText(code)) + L"\r\n\r\n";
+  if (!message.empty()) text += L"错误信息：" + message + L"\r\n";
+  MessageBoxW(nullptr, text.c_str(), L"错误", MB_ICONERROR);
   Shutdown(-1);
 }

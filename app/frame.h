@@ -30,8 +30,9 @@ void WriteText(const WindowLayout& window, const char* control, const Text& text
 int32_t ReadPeriod(const WindowLayout& window, const char* control);
 void WritePeriod(const WindowLayout& window, const char* control, int32_t period);
 
-// The executable's directory, without a trailing separator.
-const Text& RunDirectory();
+// The executable's directory, without a trailing separator: by its Unicode path, which names it
+// whatever characters it holds and however long its ANSI form would be.
+const WideText& RunDirectory();
 
 // Shows the fatal error box, shuts down and ends the process with exit code -1.
-[[noreturn]] void FatalError(const Text& message, int32_t code);
+[[noreturn]] void FatalError(const WideText& message, int32_t code);

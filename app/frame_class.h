@@ -5,3 +5,5 @@
 #pragma once
 
 inline constexpr char kFrameClass[] = "VantrelFrame";
+// The same name for the platform's W calls: the frame's windows are Unicode windows.
+inline constexpr wchar_t kFrameClassW[] = L"VantrelFrame";

@@ -10,20 +10,16 @@ class Label final : public Control {
   using Control::Control;
 
   bool Create() override {
-    caption_ = layout_.text;
-    if (!CreateOwnClass("VantrelLabel", 0, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW)) return false;
-    font_.reset(CreateLayoutFont());
+    if (!CreateOwnClass(L"VantrelLabel", 0, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW)) return false;
+    font_.reset(CreateTextFont());
     ApplyBorderStyle(layout_.borderStyle);
     return true;
   }
 
-  Text ReadText() const override { return caption_; }
+  // The caption is the window's text, which is what the label paints.
+  Text ReadText() const override { return WideToAnsi(UnicodeText()); }
 
-  void WriteText(const Text& text) override {
-    caption_ = text;
-    SetWindowTextA(hwnd_, caption_.c_str());
-    InvalidateRect(hwnd_, nullptr, FALSE);
-  }
+  void WriteText(const Text& text) override { SetWindowTextW(hwnd_, AnsiToWide(text).c_str()); }
 
  protected:
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -33,6 +29,12 @@ class Label final : public Control {
       case WM_PAINT:
         Paint();
         return 0;
+      case WM_SETTEXT: {
+        // Whoever sets the text, the next WM_PAINT draws it.
+        const LRESULT result = CallBase(message, wParam, lParam);
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return result;
+      }
       case kLabelFeedbackMessage:
         DeliverFeedback(layout_.onFeedback, static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
         return 0;
@@ -48,7 +50,8 @@ class Label final : public Control {
     GetClientRect(hwnd_, &client);
     SetDCBrushColor(dc, ResolveColour(layout_.backColour));
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-    if (caption_.empty()) return;
+    const WideText caption = UnicodeText();
+    if (caption.empty()) return;
 
     SelectedObject font(dc, font_.get() ? font_.get() : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
@@ -58,10 +61,9 @@ class Label final : public Control {
     UINT format = DT_NOCLIP | ByAlignment(kHorizontal, layout_.horizontalAlign);
     if (layout_.wordWrap) format |= DT_WORDBREAK | DT_VCENTER;
     else format |= DT_SINGLELINE | ByAlignment(kVertical, layout_.verticalAlign);
-    DrawTextA(dc, caption_.c_str(), -1, &client, format);
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client, format);
   }
 
-  Text caption_;
   OwnedFont font_;
 };
 

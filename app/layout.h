@@ -80,7 +80,7 @@ struct ControlLayout {
   int32_t tabIndex = 0;
 
   // Kind settings; each kind reads the ones that belong to it.
-  const char* text = "";                             // label and button caption, edit box content
+  const wchar_t* text = L"";                         // label and button caption, edit box content
   ControlBorder borderStyle = ControlBorder::None;   // label, edit box
   const LOGFONTA* font = nullptr;                    // none: DEFAULT_GUI_FONT
   COLORREF textColour = 0x000000;
@@ -107,7 +107,7 @@ struct ControlLayout {
 // The defaults make a fixed, centred window with a control box, shown in the taskbar, that Esc
 // closes, as both windows of the program are: a layout names what differs, and its size.
 struct WindowLayout {
-  const char* title = "";
+  const wchar_t* title = L"";
   WindowBorder borderStyle = WindowBorder::Fixed;
   bool controlBox = true;
   bool maximizeButton = false, minimizeButton = false;

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -41,15 +42,28 @@ class Control {
   // Messages of the control's native window; the default passes them to the base procedure.
   virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
-  // Creates a native window of one of the frame's own classes, whose procedure is ControlProc.
-  bool CreateOwnClass(const char* className, DWORD style, UINT classStyle);
-  // Creates a system control (EDIT, BUTTON) and subclasses it with ControlProc.
-  bool CreateSubclassed(const char* className, DWORD style, DWORD exStyle);
+  // The native window's text, in Unicode.
+  WideText UnicodeText() const;
+  // Passes a message on to the native window's own procedure, in the character set it was
+  // subclassed in.
+  LRESULT CallBase(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Creates a native window of one of the frame's own classes, whose procedure is ControlProc: a
+  // Unicode window, whose text is the program's own words.
+  bool CreateOwnClass(const wchar_t* className, DWORD style, UINT classStyle);
+  // Creates a system control (EDIT, BUTTON) and subclasses it with ControlProc: a Unicode window
+  // for a control that shows the program's words, an ANSI one for a box that holds values of the
+  // ANSI code page (whose length limit then counts bytes, and whose text reads as those bytes).
+  bool CreateSubclassed(const char* className, DWORD style, DWORD exStyle, bool unicode);
   // Applies a border style to the native window with SWP_FRAMECHANGED.
   void ApplyBorderStyle(ControlBorder border);
   // Creates the font from the layout's record at the window's DPI (none: nullptr, meaning
-  // DEFAULT_GUI_FONT).
+  // DEFAULT_GUI_FONT), for a box of values.
   HFONT CreateLayoutFont() const;
+  // Creates the font of a control that shows the layout's text, the program's own words: the
+  // layout's font, or one like it that has a glyph for every character of the text where it has
+  // not (own_text_font.h). nullptr means DEFAULT_GUI_FONT, which has them.
+  HFONT CreateTextFont() const;
   // The control's rectangle in its window's client area, at the window's DPI.
   RECT Place() const;
 
@@ -58,7 +72,8 @@ class Control {
   const ControlLayout& layout_;
   LoadedWindow& window_;
   HWND hwnd_ = nullptr;
-  WNDPROC baseProc_ = DefWindowProcA;
+  WNDPROC baseProc_ = DefWindowProcW;
+  bool unicode_ = true;  // the character set of baseProc_ and of the messages ControlProc gets
 };
 
 std::unique_ptr<Control> MakeLabel(const ControlLayout&, LoadedWindow&);
@@ -69,10 +84,12 @@ std::unique_ptr<Control> MakeTimer(const ControlLayout&, LoadedWindow&);
 struct LoadedWindow {
   explicit LoadedWindow(const WindowLayout& l) : layout(l) {}
 
-  // The control of this name, or of this native window; nullptr when there is none.
+  // The control of this name, or of this native window; nullptr when there is none. Names are
+  // compared byte for byte: lstrcmpA compares as words of the user's language, by the code page,
+  // and under UTF-8 the bytes of one name that are no UTF-8 match those of any other.
   Control* Find(const char* name) const {
     for (auto& control : controls)
-      if (lstrcmpA(control->layout().name, name) == 0) return control.get();
+      if (std::strcmp(control->layout().name, name) == 0) return control.get();
     return nullptr;
   }
   Control* FindByHandle(HWND control) const {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <windows.h>
+
 Text IntegerToText(int32_t value) {
   char digits[12];
   char* end = digits + sizeof digits;
@@ -95,3 +97,20 @@ Text BytesToText(const uint8_t* bytes, size_t count) {
 }
 
 Text BlankText(int32_t count) { return count < 1 ? Text() : Text(static_cast<size_t>(count), ' '); }
+
+WideText AnsiToWide(const Text& text) {
+  if (text.empty()) return WideText();
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  WideText wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+Text WideToAnsi(const WideText& text) {
+  if (text.empty()) return Text();
+  const int length =
+      WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  Text ansi(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), length, nullptr, nullptr);
+  return ansi;
+}

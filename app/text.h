@@ -6,8 +6,17 @@
 #include <string>
 
 // A sequence of bytes in the ANSI code page, without zero bytes. A missing text and the
-// empty text are the same value.
+// empty text are the same value. Every value read from another program is such a text.
 using Text = std::string;
+
+// The program's own words (titles, captions, messages): Unicode, as the source spells them, so
+// that they read the same under every code page; the platform gets them through its W calls.
+using WideText = std::wstring;
+
+// A text of the ANSI code page in Unicode, and back; a character the code page lacks becomes its
+// default character.
+WideText AnsiToWide(const Text& text);
+Text WideToAnsi(const WideText& text);
 
 // Signed decimal, as wsprintfA gives it for "%d".
 Text IntegerToText(int32_t value);

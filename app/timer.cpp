@@ -13,7 +13,7 @@ class Timer final : public Control {
 
   bool Create() override {
     period_ = layout_.period < 0 ? 0 : layout_.period;
-    return CreateOwnClass("VantrelTimer", 0, CS_DBLCLKS);
+    return CreateOwnClass(L"VantrelTimer", 0, CS_DBLCLKS);
   }
 
   int32_t ReadPeriod() const override { return period_; }

@@ -51,18 +51,18 @@ bool RouteToControl(LoadedWindow& window, UINT message, WPARAM wParam, LPARAM lP
   if (!sender || sender == window.hwnd) return false;
   const Control* control = window.FindByHandle(sender);
   if (!control || (message == WM_COMMAND && !control->HandlesNotification(HIWORD(wParam)))) return false;
-  result = SendMessageA(sender, message, wParam, lParam);
+  result = SendMessageW(sender, message, wParam, lParam);
   return true;
 }
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* window = static_cast<LoadedWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    auto* window = static_cast<LoadedWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     window->hwnd = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
   }
-  auto* window = reinterpret_cast<LoadedWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!window) return DefWindowProcA(hwnd, message, wParam, lParam);
+  auto* window = reinterpret_cast<LoadedWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!window) return DefWindowProcW(hwnd, message, wParam, lParam);
 
   LRESULT result = 0;
   switch (message) {
@@ -100,23 +100,25 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       RestoreFocus(*window);
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       ForgetWindow(*window);
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
   }
-  return DefWindowProcA(hwnd, message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 void RegisterFrameClass() {
   static bool registered = false;
   if (registered) return;
-  WNDCLASSA cls{};
+  // A Unicode window class: the windows' titles are the program's own words, whatever the code
+  // page.
+  WNDCLASSW cls{};
   cls.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
   cls.lpfnWndProc = FrameProc;
-  cls.hInstance = GetModuleHandleA(nullptr);
-  cls.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  cls.lpszClassName = kFrameClass;
-  registered = RegisterClassA(&cls) != 0;
+  cls.hInstance = GetModuleHandleW(nullptr);
+  cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  cls.lpszClassName = kFrameClassW;
+  registered = RegisterClassW(&cls) != 0;
 }
 
 bool IsSizable(WindowBorder border) {
@@ -132,7 +134,7 @@ FrameStyle ComputeFrameStyle(const WindowLayout& layout, bool hasParent) {
   FrameStyle s{WS_CLIPCHILDREN, 0};
   const WindowBorder border = layout.borderStyle;
   if (border != WindowBorder::None) {
-    if (layout.title[0] != '\0' || layout.controlBox) {
+    if (layout.title[0] != L'\0' || layout.controlBox) {
       s.style |= WS_CAPTION;
       if (layout.controlBox) s.style |= WS_SYSMENU;
     }
@@ -164,8 +166,8 @@ HWND CreateFrameWindow(LoadedWindow& window, HWND owner) {
     left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   }
-  HWND hwnd = CreateWindowExA(s.exStyle, kFrameClass, layout.title, s.style, left, top, width, height,
-                              owner, nullptr, GetModuleHandleA(nullptr), &window);
+  HWND hwnd = CreateWindowExW(s.exStyle, kFrameClassW, layout.title, s.style, left, top, width, height,
+                              owner, nullptr, GetModuleHandleW(nullptr), &window);
   if (!hwnd) return nullptr;
 
   RECT outer;

@@ -45,7 +45,7 @@ ProgramShare g_program;
 void RunInProcess();
 
 const WindowLayout kBenchWindow{
-    .title = "Vantrel bench", .borderStyle = WindowBorder::None, .controlBox = false,
+    .title = L"Vantrel bench", .borderStyle = WindowBorder::None, .controlBox = false,
     .startPosition = StartPosition::StoredPlace, .movable = false, .escCloses = false,
     .shownInTaskbar = false, .visible = false, .width = 10, .height = 10, .onCreate = RunInProcess,
 };

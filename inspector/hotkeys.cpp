@@ -15,6 +15,7 @@ constexpr int32_t kSamplingPeriod = 20;
 struct RegistrationState {
   HWND label = nullptr;
   WNDPROC savedProc = nullptr;
+  bool unicode = false;  // the owner's character set, which the hook keeps
   int32_t counter = 0;
   int32_t highest = kFirstIdentifier;
 };
@@ -38,10 +39,15 @@ uint32_t TranslateModifiers(uint32_t modifiers) {
 int32_t RegisterLabelHotkey(HWND owner, HWND label, uint32_t modifiers, uint32_t virtualKey) {
   registration.label = label;
   const uint32_t platformModifiers = TranslateModifiers(modifiers);
-  // Hooked once per process; later registrations keep the hook in place.
-  if (!registration.savedProc)
+  // Hooked once per process; later registrations keep the hook in place. The hook is set in the
+  // owner's character set: through the A call a Unicode window would become an ANSI one, and its
+  // title would reach every reader through the code page.
+  if (!registration.savedProc) {
+    registration.unicode = IsWindowUnicode(owner) != FALSE;
+    const auto hook = reinterpret_cast<LONG_PTR>(HotkeyHookProc);
     registration.savedProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongA(owner, GWL_WNDPROC, reinterpret_cast<LONG>(HotkeyHookProc)));
+        registration.unicode ? SetWindowLongPtrW(owner, GWLP_WNDPROC, hook) : SetWindowLongPtrA(owner, GWLP_WNDPROC, hook));
+  }
   const int32_t identifier = kFirstIdentifier + ++registration.counter;
   registration.highest = identifier;
   return RegisterHotKey(owner, identifier, platformModifiers, virtualKey) ? identifier : 0;
@@ -53,7 +59,8 @@ LRESULT CALLBACK HotkeyHookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       if (static_cast<WPARAM>(id) == wParam)
         SendMessageA(registration.label, kLabelFeedbackMessage, static_cast<WPARAM>(id), 0);
   }
-  return CallWindowProcA(registration.savedProc, hwnd, message, wParam, lParam);
+  return registration.unicode ? CallWindowProcW(registration.savedProc, hwnd, message, wParam, lParam)
+                              : CallWindowProcA(registration.savedProc, hwnd, message, wParam, lParam);
 }
 
 void RegisterSamplingHotkeys() {

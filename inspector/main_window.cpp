@@ -24,7 +24,7 @@ void OnMainWindowCreated() {
 }  // namespace
 
 const WindowLayout kMainWindow{
-    .title = "Vantrel助手 ",
+    .title = L"Vantrel助手 ",
     .minimizeButton = true,
     .icon = "DEFAULT_ICON",
     .left = 50, .top = 50, .width = 240, .height = 404,

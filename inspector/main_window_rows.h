@@ -26,7 +26,7 @@ inline constexpr LOGFONTA kFontC = Font(-12);
 
 // Every label of the window: no border, face-colour background, left, vertically centred.
 constexpr ControlLayout Label(const char* name, int32_t left, int32_t top, int32_t width,
-                              int32_t height, const char* caption, const LOGFONTA* font,
+                              int32_t height, const wchar_t* caption, const LOGFONTA* font,
                               COLORREF colour, FeedbackHandler onFeedback = nullptr) {
   return {.name = name, .kind = ControlKind::Label, .left = left, .top = top, .width = width,
           .height = height, .text = caption, .font = font, .textColour = colour,
@@ -44,26 +44,26 @@ constexpr ControlLayout EditBox(const char* name, int32_t left, int32_t top, int
 
 inline constexpr ControlLayout kControls[] = {
     {.name = kContactButton, .kind = ControlKind::Button, .left = 0, .top = 0, .width = 72,
-     .height = 16, .tabStop = true, .text = "联系作者", .horizontalAlign = HorizontalAlign::Centre,
+     .height = 16, .tabStop = true, .text = L"联系作者", .horizontalAlign = HorizontalAlign::Centre,
      .verticalAlign = VerticalAlign::Centre, .onEvent = OnContactButtonClick},
-    Label(kProcessCaption, 159, 216, 72, 24, "进程名", &kFontA, 0x0060C0),
+    Label(kProcessCaption, 159, 216, 72, 24, L"进程名", &kFontA, 0x0060C0),
     EditBox(kProcessBox, 0, 217, 143, 24, &kFontB, 0x000000),
-    Label(kHotkeyHint, 16, 13, 208, 35, "F1 开始获取窗口数据      F2 停止", &kFontC, 0x0000FF),
-    Label(kKeyCodeCaption, 16, 343, 104, 24, "键代码查看：", &kFontA, 0x0080FF),
+    Label(kHotkeyHint, 16, 13, 208, 35, L"F1 开始获取窗口数据      F2 停止", &kFontC, 0x0000FF),
+    Label(kKeyCodeCaption, 16, 343, 104, 24, L"键代码查看：", &kFontA, 0x0080FF),
     EditBox(kCursorYBox, 139, 294, 63, 24, &kFontA, 0xFF0090),
-    Label(kYCaption, 125, 295, 16, 24, "Y", nullptr, 0x000000),
-    Label(kXCaption, 17, 294, 16, 24, "X", nullptr, 0x000000),
+    Label(kYCaption, 125, 295, 16, 24, L"Y", nullptr, 0x000000),
+    Label(kXCaption, 17, 294, 16, 24, L"X", nullptr, 0x000000),
     {.name = kSamplingTimer, .kind = ControlKind::Timer, .left = 0, .top = 362, .width = 24,
      .height = 16, .period = 0, .onEvent = InspectionTick},
-    Label(kPositionCaption, 71, 262, 80, 24, "鼠标位置", &kFontA, 0xFF0090),
-    Label(kTitleCaption, 160, 167, 72, 24, "标题", &kFontA, 0x0060C0),
-    Label(kClassCaption, 161, 113, 72, 29, "类名", &kFontA, 0x0060C0),
-    Label(kHotkeyLabel, 160, 60, 72, 28, "句柄", &kFontA, 0x0060C0, OnHotkeyFeedback),
+    Label(kPositionCaption, 71, 262, 80, 24, L"鼠标位置", &kFontA, 0xFF0090),
+    Label(kTitleCaption, 160, 167, 72, 24, L"标题", &kFontA, 0x0060C0),
+    Label(kClassCaption, 161, 113, 72, 29, L"类名", &kFontA, 0x0060C0),
+    Label(kHotkeyLabel, 160, 60, 72, 28, L"句柄", &kFontA, 0x0060C0, OnHotkeyFeedback),
     EditBox(kCursorXBox, 28, 294, 63, 24, &kFontA, 0xFF0090),
     EditBox(kTitleBox, 1, 166, 143, 24, &kFontB, 0x000000),
     EditBox(kClassBox, 1, 115, 143, 24, &kFontB, 0x000000),
     EditBox(kHandleBox, 1, 64, 143, 24, &kFontB, 0x000000),
-    Label(kKeyCodeLabel, 172, 339, 72, 32, "请按键", &kFontA, 0x000000),
+    Label(kKeyCodeLabel, 172, 339, 72, 32, L"请按键", &kFontA, 0x000000),
     EditBox(kKeyCodeBox, 120, 343, 48, 24, &kFontA, 0x0080FF, ShowKeyCode),
 };
 

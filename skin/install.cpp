@@ -4,32 +4,71 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "app/external_call.h"
 #include "app/frame.h"
 #include "app/handles.h"
 
 namespace {
 
-ExternalEntry attachEntry{"SkinH_EL.dll", "SkinH_AttachEx"};
-ExternalEntry aeroEntry{"SkinH_EL.dll", "SkinH_SetAero"};
+ExternalEntry attachEntry{L"SkinH_EL.dll", "SkinH_AttachEx"};
+ExternalEntry aeroEntry{L"SkinH_EL.dll", "SkinH_SetAero"};
 
 // Replaces the file, created with `attributes`; a failure is silent, and a failure after opening
 // leaves what was written. Windows refuses a create-always open of an existing hidden file unless
 // the open asks for the hidden attribute as well, so a file kept hidden passes it.
-void WriteWholeFile(const Text& path, ByteArray data, DWORD attributes) {
+void WriteWholeFile(const WideText& path, ByteArray data, DWORD attributes) {
   const OwnedHandle file(
-      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
   WriteFile(file.get(), data.bytes, data.count, &written, nullptr);
 }
 
-Text TempDirectory() {
-  char buffer[MAX_PATH] = {};
-  const DWORD length = GetTempPathA(MAX_PATH, buffer);
-  Text directory = length > 0 && length < MAX_PATH ? Text(buffer, length) : Text();
-  if (!directory.empty() && directory.back() != '\\') directory += '\\';
+// A path the platform reports into a buffer the caller sizes (the temporary folder, a short
+// path): asked again with the size it answers when the first buffer is too small. Empty when it
+// reports none.
+WideText Reported(const std::function<DWORD(wchar_t*, DWORD)>& report) {
+  WideText path(MAX_PATH + 1, L'\0');
+  DWORD length = report(path.data(), static_cast<DWORD>(path.size()));
+  if (length >= path.size()) {
+    path.resize(length);
+    length = report(path.data(), static_cast<DWORD>(path.size()));
+  }
+  if (length == 0 || length >= path.size()) return WideText();
+  path.resize(length);
+  return path;
+}
+
+// The temporary folder by its Unicode path, ending in a separator; empty when the platform gives
+// none.
+WideText TempDirectory() {
+  WideText directory = Reported([](wchar_t* buffer, DWORD size) { return GetTempPathW(size, buffer); });
+  if (!directory.empty() && directory.back() != L'\\') directory += L'\\';
   return directory;
+}
+
+// The skin file's path as the library's ANSI entry can be given it: the temporary folder by its
+// own ANSI form, or else by its short (8.3) one, each only where it names that folder (converted
+// back it gives the same characters, so none was missing from the code page or replaced by a
+// look-alike that could name another folder) and the whole path stays below the MAX_PATH
+// characters that the platform's ANSI file calls take. Empty when neither does: no path the entry
+// could be given reaches the file.
+Text AnsiSkinPath(const WideText& directory, const wchar_t* name) {
+  const WideText shortDirectory =
+      directory.empty() ? WideText()
+                        : Reported([&](wchar_t* buffer, DWORD size) {
+                            return GetShortPathNameW(directory.c_str(), buffer, size);
+                          });
+  for (const WideText* form : {&directory, &shortDirectory}) {
+    if (form->empty() && form != &directory) continue;
+    const WideText path = *form + name;
+    if (path.size() >= MAX_PATH) continue;
+    const Text ansi = WideToAnsi(path);
+    if (AnsiToWide(ansi) == path) return ansi;
+  }
+  return Text();
 }
 
 uint32_t Pointer(const char* text) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(text)); }
@@ -45,18 +84,24 @@ ByteArray SkinFileFor(int32_t skinNumber) {
   return OwnSkinFileData(skinNumber);
 }
 
+// The files are written and the library loaded by their Unicode paths, which name the run and
+// temporary folders whatever characters they hold; only the library's entry takes an ANSI path.
 void InstallSkin(int32_t skinNumber, bool numberGiven, int32_t aeroRequest, bool aeroOptional) {
-  const Text libraryPath = RunDirectory() + "\\SkinH_EL.dll";
+  const WideText libraryPath = RunDirectory() + L"\\SkinH_EL.dll";
   WriteWholeFile(libraryPath, SkinLibraryData(), FILE_ATTRIBUTE_HIDDEN);
-  SetFileAttributesA(libraryPath.c_str(), FILE_ATTRIBUTE_HIDDEN);
+  SetFileAttributesW(libraryPath.c_str(), FILE_ATTRIBUTE_HIDDEN);
 
   const int32_t number = numberGiven ? skinNumber : 5;
   // The temporary directory ends in a separator already, so the path holds two in a row; the
   // platform reads them as one.
-  const Text skinPath = TempDirectory() + "\\skn.she";
+  constexpr wchar_t kSkinName[] = L"\\skn.she";
+  const WideText directory = TempDirectory();
   const ByteArray skin = SkinFileFor(number);
-  if (skin.bytes) WriteWholeFile(skinPath, skin, FILE_ATTRIBUTE_NORMAL);
+  if (skin.bytes) WriteWholeFile(directory + kSkinName, skin, FILE_ATTRIBUTE_NORMAL);
 
-  CallExternal(attachEntry, {Pointer(skinPath.c_str()), Pointer("")});
+  // Without a path that reaches the file the skin is not attached, and the program runs in the
+  // platform's own look.
+  const Text skinPath = AnsiSkinPath(directory, kSkinName);
+  if (!skinPath.empty()) CallExternal(attachEntry, {Pointer(skinPath.c_str()), Pointer("")});
   if (aeroRequest == 1 || !aeroOptional) CallExternal(aeroEntry, {1});
 }

@@ -36,8 +36,19 @@ ensure_packages() {
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
   fi
-  # Wine takes its code page (936) from LC_ALL; with the locale present the shells stay quiet.
-  locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$' || $sudo localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+  ensure_locales
+}
+
+# The Unix locales of the test sessions (tools/wine-session): zh_CN for code page 936, en_US for
+# 1252, zh_TW for 950, ja_JP for 932, and hi_IN, which gives 65001. Wine takes its code page from
+# the locale's name even where the locale is not installed, but then takes file names as ASCII
+# and fails every other name, so each is made here.
+ensure_locales() {
+  local sudo=; [ "$(id -u)" -eq 0 ] || sudo=sudo
+  local name
+  for name in zh_CN en_US zh_TW ja_JP hi_IN; do
+    locale -a 2>/dev/null | grep -qi "^$name\.utf-\?8$" || $sudo localedef -i "$name" -f UTF-8 "$name.UTF-8"
+  done
 }
 
 build_project() {

@@ -26,6 +26,19 @@ inline std::string WindowText(HWND window) {
   return text;
 }
 
+// The text of a window in Unicode: the tool's own words read whole, whatever the code page.
+inline std::wstring WindowTextW(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) return L"";
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                           SMTO_ABORTIFHUNG, 2000, &copied))
+    return L"";
+  text.resize(wcsnlen(text.c_str(), text.size()));
+  return text;
+}
+
 inline std::string ClassName(HWND window) {
   char name[256] = {};
   GetClassNameA(window, name, sizeof name);
@@ -59,11 +72,12 @@ inline HWND FindVisibleWindow(const std::function<bool(HWND)>& matches) {
 }
 
 // The visible top-level window of a process with that exact title and class, each where given.
-inline HWND FindProcessWindow(DWORD processId, const char* title, const char* className = nullptr) {
+// Titles are compared in Unicode: the tool's are its own words, which the code page may lack.
+inline HWND FindProcessWindow(DWORD processId, const wchar_t* title, const char* className = nullptr) {
   return FindVisibleWindow([&](HWND window) {
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    return owner == processId && (!title || WindowText(window) == title) &&
+    return owner == processId && (!title || WindowTextW(window) == title) &&
            (!className || ClassName(window) == className);
   });
 }

@@ -52,8 +52,8 @@ void PaintButtonFace(HDC dc, int w, int h, const ButtonLook& look) {
 // The caption in the button's font, placed as its alignment styles say, one pixel down and right
 // while pushed.
 void PaintButtonText(HWND hwnd, HDC dc, int w, int h, const ButtonLook& look) {
-  char text[512];
-  const int length = GetWindowTextA(hwnd, text, sizeof text);
+  wchar_t text[512];
+  const int length = GetWindowTextW(hwnd, text, 512);
   if (length <= 0) return;
   RECT area{3, 3, w - 3, h - 3};
   if (look.pushed) OffsetRect(&area, 1, 1);
@@ -67,14 +67,14 @@ void PaintButtonText(HWND hwnd, HDC dc, int w, int h, const ButtonLook& look) {
   format |= horizontal == BS_LEFT ? DT_LEFT : horizontal == BS_RIGHT ? DT_RIGHT : DT_CENTER;
   // DT_VCENTER works for one line only, so the text's height is measured and placed by hand.
   RECT measured = area;
-  DrawTextA(dc, text, length, &measured, format | DT_CALCRECT);
+  DrawTextW(dc, text, length, &measured, format | DT_CALCRECT);
   const int textHeight = measured.bottom - measured.top;
   const DWORD vertical = look.style & BS_VCENTER;
   RECT placed = area;
   if (vertical == BS_TOP) placed.bottom = placed.top + textHeight;
   else if (vertical == BS_BOTTOM) placed.top = placed.bottom - textHeight;
   else placed.top += (area.bottom - area.top - textHeight) / 2, placed.bottom = placed.top + textHeight;
-  DrawTextA(dc, text, length, &placed, format);
+  DrawTextW(dc, text, length, &placed, format);
   SelectObject(dc, previousFont);
 }
 
@@ -135,7 +135,7 @@ bool IsPushButtonStyle(DWORD style) {
 
 LRESULT ButtonMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!IsPushButtonStyle(GetWindowLongA(hwnd, GWL_STYLE)))
-    return CallWindowProcA(state->original, hwnd, message, wParam, lParam);
+    return CallOriginal(hwnd, state, message, wParam, lParam);
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
@@ -157,7 +157,7 @@ LRESULT ButtonMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam
       if (!state->hot) {
         state->hot = 1;
         ArmLeave(hwnd, state, 0);
-        const LRESULT result = CallWindowProcA(state->original, hwnd, message, wParam, lParam);
+        const LRESULT result = CallOriginal(hwnd, state, message, wParam, lParam);
         RepaintButtonAfter(hwnd);
         return result;
       }
@@ -165,12 +165,12 @@ LRESULT ButtonMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam
     case WM_MOUSELEAVE: {
       state->hot = 0;
       state->leaveArmed = false;
-      const LRESULT result = CallWindowProcA(state->original, hwnd, message, wParam, lParam);
+      const LRESULT result = CallOriginal(hwnd, state, message, wParam, lParam);
       RepaintButtonAfter(hwnd);
       return result;
     }
   }
-  const LRESULT result = CallWindowProcA(state->original, hwnd, message, wParam, lParam);
+  const LRESULT result = CallOriginal(hwnd, state, message, wParam, lParam);
   if (RepaintsButtonAfter(message)) RepaintButtonAfter(hwnd);
   return result;
 }

@@ -23,7 +23,7 @@ void PaintEditBorder(HWND hwnd) {
 }  // namespace
 
 LRESULT EditMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = CallWindowProcA(state->original, hwnd, message, wParam, lParam);
+  const LRESULT result = CallOriginal(hwnd, state, message, wParam, lParam);
   switch (message) {
     case WM_NCPAINT:
     case WM_SETFOCUS:

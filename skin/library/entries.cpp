@@ -51,14 +51,19 @@ bool KindOf(HWND hwnd, HWND parent, DWORD style, Kind* kind) {
   return false;
 }
 
+// The procedure is swapped in the window's own character set: the A call would make a Unicode
+// window an ANSI one, and its text would then reach every reader through the code page.
 bool Subclass(HWND hwnd, Kind kind) {
   if (StateOf(hwnd)) return false;
   WindowState* state = AddState(hwnd, kind);
   if (!state) return false;
   // The state must be in place first: the swap can deliver messages to SkinProc at once.
-  state->original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
-  if (!state->original ||
-      !SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SkinProc))) {
+  state->unicode = IsWindowUnicode(hwnd) != FALSE;
+  const auto proc = reinterpret_cast<LONG_PTR>(SkinProc);
+  state->original = reinterpret_cast<WNDPROC>(state->unicode ? GetWindowLongPtrW(hwnd, GWLP_WNDPROC)
+                                                             : GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
+  if (!state->original || !(state->unicode ? SetWindowLongPtrW(hwnd, GWLP_WNDPROC, proc)
+                                           : SetWindowLongPtrA(hwnd, GWLP_WNDPROC, proc))) {
     ForgetState(hwnd);
     return false;
   }
@@ -67,18 +72,21 @@ bool Subclass(HWND hwnd, Kind kind) {
 
 LRESULT CALLBACK SkinProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowState* state = StateOf(hwnd);
-  if (!state) return DefWindowProcA(hwnd, message, wParam, lParam);
+  if (!state) {
+    return IsWindowUnicode(hwnd) ? DefWindowProcW(hwnd, message, wParam, lParam)
+                                 : DefWindowProcA(hwnd, message, wParam, lParam);
+  }
   if (message == WM_NCDESTROY) {
-    const WNDPROC original = state->original;
+    const WindowState kept = *state;
     ForgetState(hwnd);
-    return CallWindowProcA(original, hwnd, message, wParam, lParam);
+    return CallOriginal(hwnd, &kept, message, wParam, lParam);
   }
   switch (state->kind) {
     case Kind::Frame: return FrameMessage(hwnd, state, message, wParam, lParam);
     case Kind::Edit: return EditMessage(hwnd, state, message, wParam, lParam);
     case Kind::Button: return ButtonMessage(hwnd, state, message, wParam, lParam);
   }
-  return CallWindowProcA(state->original, hwnd, message, wParam, lParam);
+  return CallOriginal(hwnd, state, message, wParam, lParam);
 }
 
 LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
@@ -224,6 +232,11 @@ void KeepNonClientOurs(HWND hwnd) {
   if (!g_dwmSetWindowAttribute) return;
   const DWORD disabled = 1;  // DWMNCRP_DISABLED for DWMWA_NCRENDERING_POLICY (2)
   g_dwmSetWindowAttribute(hwnd, 2, &disabled, sizeof disabled);
+}
+
+LRESULT CallOriginal(HWND hwnd, const WindowState* state, UINT message, WPARAM wParam, LPARAM lParam) {
+  return state->unicode ? CallWindowProcW(state->original, hwnd, message, wParam, lParam)
+                        : CallWindowProcA(state->original, hwnd, message, wParam, lParam);
 }
 
 void ArmLeave(HWND hwnd, WindowState* state, DWORD flags) {

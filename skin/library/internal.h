@@ -12,6 +12,7 @@ enum class Kind { Frame, Edit, Button };
 
 struct WindowState {
   WNDPROC original;
+  bool unicode;     // the window's character set, in which its messages reach SkinProc
   Kind kind;
   bool active;      // frames: the caption is drawn active
   bool leaveArmed;  // a WM_(NC)MOUSELEAVE has been asked for
@@ -33,6 +34,10 @@ void ForgetState(HWND hwnd);
 void ForgetThreadStates(DWORD thread);
 
 // entries.cpp
+// Passes a message on to the window's procedure from before the skin, in the window's own
+// character set: a message of a Unicode window handed on as ANSI would lose every character of
+// its text that the code page lacks.
+LRESULT CallOriginal(HWND hwnd, const WindowState* state, UINT message, WPARAM wParam, LPARAM lParam);
 void ArmLeave(HWND hwnd, WindowState* state, DWORD flags);
 void KeepNonClientOurs(HWND hwnd);
 bool AsciiEqualNoCase(const char* a, const char* b);

@@ -1,5 +1,6 @@
 // The non-client area of the program's frame windows in the skin's colours: the border, the
 // caption, and the caption buttons, tracked and drawn here rather than by the platform.
+#include "app/own_text_font.h"
 #include "skin/library/internal.h"
 
 namespace skin {
@@ -130,41 +131,21 @@ HICON SmallIconOf(HWND hwnd) {
   return icon;
 }
 
-// Whether the font selected into `dc` has a glyph for every character of the ANSI text.
-bool FontCoversText(HDC dc, const char* text, int length) {
-  WCHAR wide[256];
-  WORD glyphs[256];
-  const int count = MultiByteToWideChar(CP_ACP, 0, text, length, wide, 256);
-  if (count <= 0 || GetGlyphIndicesW(dc, wide, count, glyphs, GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR) return true;
-  for (int i = 0; i < count; ++i)
-    if (glyphs[i] == 0xFFFF) return false;
-  return true;
-}
-
-// The font of the caption: the platform's caption font, unless it has no glyph for a character
-// of the title; then one of the same size and weight for the character set of the ANSI code
-// page, the face left to the font mapper. On Windows the caption font covers the system's code
-// page, or its font links do. Wine 10's default theme makes it Tahoma, whose links name only
-// fonts of Windows (SimSun, Microsoft YaHei...), so where none of those is installed Chinese
-// titles came out as empty boxes.
-HFONT CreateCaptionFont(HDC dc, bool toolWindow, const char* text, int length) {
-  NONCLIENTMETRICSA metrics{};
+// The font of the caption: the platform's caption font, or where it has no glyph for a character
+// of the title, one of the same size and weight that has them (own_text_font.h). On Windows the
+// caption font covers the system's code page, or its font links do, but a title of the program's
+// own words need not be of that code page; and Wine 10's default theme makes the caption font
+// Tahoma, whose links name only fonts of Windows, so Chinese titles came out as empty boxes there
+// at any code page.
+HFONT CreateCaptionFont(HDC dc, bool toolWindow, const wchar_t* text, int length) {
+  NONCLIENTMETRICSW metrics{};
   // The size without iPaddedBorderWidth, which Windows XP refuses.
-  metrics.cbSize = offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth);
-  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) return nullptr;
-  LOGFONTA caption = toolWindow ? metrics.lfSmCaptionFont : metrics.lfCaptionFont;
-  HFONT font = CreateFontIndirectA(&caption);
+  metrics.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) return nullptr;
+  const LOGFONTW& caption = toolWindow ? metrics.lfSmCaptionFont : metrics.lfCaptionFont;
+  HFONT font = CreateFontIndirectW(&caption);
   if (!font) return nullptr;
-  const HGDIOBJ previous = SelectObject(dc, font);
-  const bool covers = FontCoversText(dc, text, length);
-  SelectObject(dc, previous);
-  CHARSETINFO codePage{};
-  if (covers || !TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<UINT_PTR>(GetACP())), &codePage,
-                                      TCI_SRCCODEPAGE))
-    return font;
-  caption.lfCharSet = static_cast<BYTE>(codePage.ciCharset);
-  caption.lfFaceName[0] = '\0';
-  if (HFONT covering = CreateFontIndirectA(&caption)) {
+  if (HFONT covering = own_text_font::CreateFallback(dc, font, caption, text, length)) {
     DeleteObject(font);
     return covering;
   }
@@ -192,8 +173,8 @@ void PaintCaption(HWND hwnd, HDC dc, const NonClientGeometry& g, const WindowSta
     }
   }
 
-  char text[256];
-  const int length = GetWindowTextA(hwnd, text, sizeof text);
+  wchar_t text[256];
+  const int length = GetWindowTextW(hwnd, text, 256);
   if (length > 0 && textRight > textLeft) {
     HFONT font = CreateCaptionFont(s.dc, (exStyle & WS_EX_TOOLWINDOW) != 0, text, length);
     const HGDIOBJ previousFont = font ? SelectObject(s.dc, font) : nullptr;
@@ -205,10 +186,10 @@ void PaintCaption(HWND hwnd, HDC dc, const NonClientGeometry& g, const WindowSta
       OffsetRect(&shadow, 1, 1);
       SetTextColor(s.dc, SkinMix(g_skin.strips[state.active ? kSkinStripCaptionActive : kSkinStripCaptionInactive]
                                               [kSkinStripRows - 1], 0, 96));
-      DrawTextA(s.dc, text, length, &shadow, format);
+      DrawTextW(s.dc, text, length, &shadow, format);
     }
     SetTextColor(s.dc, g_skin.palette[state.active ? kSkinCaptionTextActive : kSkinCaptionTextInactive]);
-    DrawTextA(s.dc, text, length, &r, format);
+    DrawTextW(s.dc, text, length, &r, format);
     if (font) {
       SelectObject(s.dc, previousFont);
       DeleteObject(font);
@@ -279,10 +260,10 @@ POINT ClientToScreenPoint(HWND hwnd, LPARAM lParam) {
 // its drawing. -1 keeps it from drawing the caption only without visual styles; with them it
 // draws anyway, before the skin can paint over it, unless the window is not WS_VISIBLE for the
 // call.
-LRESULT ActivateUnseen(HWND hwnd, WNDPROC original, WPARAM wParam) {
+LRESULT ActivateUnseen(HWND hwnd, const WindowState& state, WPARAM wParam) {
   const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
   if (style & WS_VISIBLE) SetWindowLongA(hwnd, GWL_STYLE, style & ~WS_VISIBLE);
-  const LRESULT result = CallWindowProcA(original, hwnd, WM_NCACTIVATE, wParam, -1);
+  const LRESULT result = CallOriginal(hwnd, &state, WM_NCACTIVATE, wParam, -1);
   if ((style & WS_VISIBLE) && IsWindow(hwnd))
     SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_VISIBLE);
   return result;
@@ -290,8 +271,8 @@ LRESULT ActivateUnseen(HWND hwnd, WNDPROC original, WPARAM wParam) {
 
 // A new activation state of a window that is not minimized: kept as the window answers it, and
 // drawn by the skin alone.
-LRESULT ChangeActivation(HWND hwnd, WNDPROC original, WPARAM wParam) {
-  const LRESULT result = ActivateUnseen(hwnd, original, wParam);
+LRESULT ChangeActivation(HWND hwnd, const WindowState& state, WPARAM wParam) {
+  const LRESULT result = ActivateUnseen(hwnd, state, wParam);
   // A window that answers FALSE to losing activation keeps it, and its active caption. The
   // state is looked up again: the window may have been destroyed during the call.
   if (WindowState* after = StateOf(hwnd); after && (wParam || result)) after->active = wParam != 0;
@@ -341,21 +322,22 @@ void PaintNonClient(HWND hwnd) {
 }
 
 LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam, LPARAM lParam) {
-  const WNDPROC original = state->original;
+  // A copy: the window may be destroyed, and its state freed, during a call it makes.
+  const WindowState before = *state;
   switch (message) {
     case WM_NCPAINT:
       if (IsIconic(hwnd)) break;
       PaintNonClient(hwnd);
       return 0;
     case WM_NCACTIVATE:
-      if (!IsIconic(hwnd)) return ChangeActivation(hwnd, original, wParam);
+      if (!IsIconic(hwnd)) return ChangeActivation(hwnd, before, wParam);
       state->active = wParam != 0;
       break;  // a minimized window keeps the platform's drawing
     case kUahDrawCaption:
     case kUahDrawFrame:
       return 0;
     case WM_CREATE: {
-      const LRESULT result = CallWindowProcA(original, hwnd, message, wParam, lParam);
+      const LRESULT result = CallOriginal(hwnd, &before, message, wParam, lParam);
       if (result != -1) KeepNonClientOurs(hwnd);
       return result;
     }
@@ -396,7 +378,7 @@ LRESULT FrameMessage(HWND hwnd, WindowState* state, UINT message, WPARAM wParam,
       ShowHot(hwnd, state, 0);
       break;
   }
-  const LRESULT result = CallWindowProcA(original, hwnd, message, wParam, lParam);
+  const LRESULT result = CallOriginal(hwnd, &before, message, wParam, lParam);
   if (RepaintsCaptionAfter(message)) RepaintNonClientAfter(hwnd);
   return result;
 }

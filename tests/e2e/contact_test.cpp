@@ -39,7 +39,7 @@ class Contact : public ::testing::Test {
 
   HWND Open() {
     ClickWindow(MainControl(tool_.main, kContactButton));
-    HWND contact = WaitForProcessWindow(tool_.process.id(), "", kFrameClass);
+    HWND contact = WaitForProcessWindow(tool_.process.id(), L"", kFrameClass);
     if (contact) WaitUntil([&] { return GetForegroundWindow() == contact; });
     return contact;
   }
@@ -256,7 +256,7 @@ TEST_F(Contact, OpeningAgainBuildsTheWindowAnew) {
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == tool_.main; }));
   ASSERT_TRUE(FocusReaches(tool_.main, kContactButton));
   PressKey(VK_SPACE);
-  HWND second = WaitForProcessWindow(tool_.process.id(), "", kFrameClass);
+  HWND second = WaitForProcessWindow(tool_.process.id(), L"", kFrameClass);
   ASSERT_TRUE(second);
   EXPECT_NE(second, first);
   HWND secondLabel = Label(second);

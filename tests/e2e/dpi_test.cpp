@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "app/dpi.h"
-#include "contact/contact_window_rows.h"
 #include "tests/desktop.h"
 #include "tests/dpi_view.h"
 #include "tests/e2e/boxes.h"
 #include "tests/e2e/fixture_program.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/layout_looks.h"
 #include "tests/fixtures/fixture.h"
 
 namespace {
@@ -46,8 +46,8 @@ class Font {
  public:
   explicit Font(const LOGFONTA* record) {
     if (!record) return;
-    const LOGFONTA font = LayoutFont(*record, ScreenDpi());
-    owned_ = CreateFontIndirectA(&font);
+    const LOGFONTW font = LayoutFont(*record, ScreenDpi());
+    owned_ = CreateFontIndirectW(&font);
   }
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -107,62 +107,41 @@ class Canvas {
   HGDIOBJ oldBitmap_, oldFont_;
 };
 
-// The pixels that DrawTextA covers drawing `text` into `area` with `format`, unclipped, in the
+// The pixels that DrawTextW covers drawing `text` into `area` with `format`, unclipped, in the
 // coordinates of `area`; and how many lines it takes there.
 struct Ink {
   RECT drawn;
   int lines;
 };
 
-Ink InkOf(HFONT font, const std::string& text, const RECT& area, UINT format) {
+Ink InkOf(HFONT font, const std::wstring& text, const RECT& area, UINT format) {
   constexpr int kRoom = 80;  // around the area, for what reaches past it
   const int width = area.right - area.left, height = area.bottom - area.top;
   Canvas canvas(width + 2 * kRoom, height + 2 * kRoom, font);
   TEXTMETRICA metrics{};
   GetTextMetricsA(canvas.dc(), &metrics);
   RECT measured{kRoom, kRoom, kRoom + width, kRoom + height};
-  DrawTextA(canvas.dc(), text.c_str(), -1, &measured, format | DT_CALCRECT);
+  DrawTextW(canvas.dc(), text.c_str(), -1, &measured, format | DT_CALCRECT);
   RECT at{kRoom, kRoom, kRoom + width, kRoom + height};
-  DrawTextA(canvas.dc(), text.c_str(), -1, &at, format | DT_NOCLIP);
+  DrawTextW(canvas.dc(), text.c_str(), -1, &at, format | DT_NOCLIP);
   RECT drawn = canvas.Drawn();
   if (!IsRectEmpty(&drawn)) OffsetRect(&drawn, area.left - kRoom, area.top - kRoom);
   return {drawn, metrics.tmHeight > 0 ? static_cast<int>((measured.bottom - measured.top) / metrics.tmHeight) : 0};
 }
 
-int LinesOf(const std::string& text) {
+int LinesOf(const std::wstring& text) {
   int lines = 1;
-  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+  for (size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 2)) ++lines;
   return lines;
 }
 
-// What of a layout row its text's look depends on. The rows are read by the build only, so that
-// the test links none of the main window's handlers.
-struct Look {
-  const char* name;
-  ControlKind kind;
-  const LOGFONTA* font;
-  const char* text;
-  COLORREF textColour;
-  HorizontalAlign horizontalAlign;
-  VerticalAlign verticalAlign;
-  bool wordWrap;
-};
-
-template <size_t N>
-consteval std::array<Look, N> LooksOf(const ControlLayout (&rows)[N]) {
-  std::array<Look, N> looks{};
-  for (size_t i = 0; i < N; ++i)
-    looks[i] = {rows[i].name, rows[i].kind, rows[i].font, rows[i].text, rows[i].textColour,
-                rows[i].horizontalAlign, rows[i].verticalAlign, rows[i].wordWrap};
-  return looks;
-}
-
-constexpr auto kMainLooks = LooksOf(main_window_rows::kControls);
-constexpr auto kContactLooks = LooksOf(contact_window_rows::kControls);
+using layout_looks::Look;
+using layout_looks::kContactLooks;
+using layout_looks::kMainLooks;
 
 // Where a control's text shows, in screen coordinates, drawn as its kind draws it in the font
 // the program makes for it at the DPI it sees, and how many lines it takes.
-Ink TextOf(HWND control, const Look& row, const std::string& text) {
+Ink TextOf(HWND control, const Look& row, const std::wstring& text) {
   const Font font(row.font);
   RECT client{};
   GetClientRect(control, &client);
@@ -184,7 +163,7 @@ Ink TextOf(HWND control, const Look& row, const std::string& text) {
       HDC dc = GetDC(nullptr);
       HGDIOBJ old = SelectObject(dc, font.get());
       RECT measured = area;
-      DrawTextA(dc, text.c_str(), -1, &measured, format | DT_CALCRECT);
+      DrawTextW(dc, text.c_str(), -1, &measured, format | DT_CALCRECT);
       SelectObject(dc, old);
       ReleaseDC(nullptr, dc);
       RECT placed = area;
@@ -212,7 +191,7 @@ Ink TextOf(HWND control, const Look& row, const std::string& text) {
 // on the lines it has, hidden by no control above it and over no other control's text. Wherever
 // the program scales its layout, every control lies inside the client area too. `texts` are what
 // the controls show, in list order.
-void ExpectWholeText(HWND window, std::span<const Look> rows, const std::vector<std::string>& texts) {
+void ExpectWholeText(HWND window, std::span<const Look> rows, const std::vector<std::wstring>& texts) {
   const std::vector<HWND> children = Children(window);
   ASSERT_EQ(children.size(), rows.size());
   const RECT client = ClientRectOnScreen(window);
@@ -221,7 +200,7 @@ void ExpectWholeText(HWND window, std::span<const Look> rows, const std::vector<
     if (IsWindowVisible(children[i])) inks[i] = TextOf(children[i], rows[i], texts[i]);
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!IsWindowVisible(children[i])) continue;
-    SCOPED_TRACE(std::string(rows[i].name) + " \"" + texts[i] + "\" drawn over " + Shown(inks[i].drawn));
+    SCOPED_TRACE(std::string(rows[i].name) + " \"" + WideToAnsi(texts[i]) + "\" drawn over " + Shown(inks[i].drawn));
     // A button's text belongs inside its edge, which the platform and the skin draw over its
     // client area; a label has none, and an edit box's lies outside its client area.
     RECT visible = ClientRectOnScreen(children[i]);
@@ -247,17 +226,17 @@ void ExpectWholeText(HWND window, std::span<const Look> rows, const std::vector<
 // What the main window's controls show, in list order: their captions, and in the boxes the
 // widest texts they take on one line (a handle, the screen's coordinates with a minus sign, a
 // double-byte character for the key-code viewer) or a line of both kinds of characters.
-std::vector<std::string> MainWindowTexts() {
-  const std::string x = std::to_string(1 - GetSystemMetrics(SM_CXSCREEN));
-  const std::string y = std::to_string(1 - GetSystemMetrics(SM_CYSCREEN));
-  std::vector<std::string> texts;
+std::vector<std::wstring> MainWindowTexts() {
+  const std::wstring x = std::to_wstring(1 - GetSystemMetrics(SM_CXSCREEN));
+  const std::wstring y = std::to_wstring(1 - GetSystemMetrics(SM_CYSCREEN));
+  std::vector<std::wstring> texts;
   for (const Look& row : kMainLooks) {
     const std::string name = row.name;
-    if (name == kHandleBox) texts.push_back("-2147483648");
+    if (name == kHandleBox) texts.push_back(L"-2147483648");
     else if (name == kCursorXBox) texts.push_back(x);
     else if (name == kCursorYBox) texts.push_back(y);
-    else if (name == kKeyCodeBox) texts.push_back("中");
-    else if (row.kind == ControlKind::EditBox) texts.push_back("Wg中");
+    else if (name == kKeyCodeBox) texts.push_back(L"中");
+    else if (row.kind == ControlKind::EditBox) texts.push_back(L"Wg中");
     else texts.push_back(row.text);
   }
   return texts;
@@ -284,7 +263,7 @@ TEST(TextAtThisDpi, ContactWindowShowsEveryTextWhole) {
   ASSERT_TRUE(tool.main);
   ASSERT_TRUE(BringToFront(tool.main));
   ClickWindow(MainControl(tool.main, kContactButton));
-  HWND contact = WaitForProcessWindow(tool.process.id(), "", kFrameClass);
+  HWND contact = WaitForProcessWindow(tool.process.id(), L"", kFrameClass);
   ASSERT_TRUE(contact);
   ExpectWholeText(contact, kContactLooks, {contact_window_rows::kText});
 }
@@ -463,7 +442,7 @@ TEST_F(ScaledDisplay, HotkeysKeyCodeViewerAndContactWindowWorkAsAt96Dpi) {
     dpi_view::Aware aware;
     Click(button.x, button.y);
   }
-  HWND contact = WaitForProcessWindow(tool_.process.id(), "", kFrameClass);
+  HWND contact = WaitForProcessWindow(tool_.process.id(), L"", kFrameClass);
   ASSERT_TRUE(contact);
   ExpectStretchedWhole(contact, scaling_, 230, 81);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(tool_.main); }));

@@ -26,12 +26,23 @@ std::string BuildDirectory() {
   return full.substr(0, full.rfind('\\'));
 }
 
+// The temporary folder as the ANSI calls can name it: its own path, or its short (8.3) one where
+// the code page lacks a character of that (a user name in another script than the system's).
+std::string AnsiTempDirectory() {
+  wchar_t temp[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, temp);
+  const std::string ansi = WideToAnsi(temp);
+  if (AnsiToWide(ansi) == temp) return ansi;
+  wchar_t shortPath[MAX_PATH + 1] = {};
+  GetShortPathNameW(temp, shortPath, MAX_PATH + 1);
+  return WideToAnsi(shortPath);
+}
+
 std::string ScratchDirectory() {
   static std::atomic<int> counter{0};
-  char temp[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, temp);
+  static const std::string temp = AnsiTempDirectory();
   for (;;) {
-    std::string dir = std::string(temp) + "vantrel-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+    std::string dir = temp + "vantrel-test-" + std::to_string(GetCurrentProcessId()) + "-" +
                       std::to_string(GetTickCount()) + "-" + std::to_string(counter++);
     if (CreateDirectoryA(dir.c_str(), nullptr)) return dir;
   }
@@ -77,13 +88,47 @@ Process Process::Start(const std::string& exe, const std::string& arguments, con
   std::string commandLine = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  // Suspended until it has joined the job, so that nothing it starts escapes it.
-  if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                      directory.empty() ? nullptr : directory.c_str(), &startup, &process.info_))
-    return process;
-  if (HANDLE job = ProgramsJob()) AssignProcessToJobObject(job, process.info_.hProcess);
-  ResumeThread(process.info_.hThread);
+  if (CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                     directory.empty() ? nullptr : directory.c_str(), &startup, &process.info_))
+    process.Resume();
   return process;
+}
+
+Process Process::StartW(const std::wstring& exe, const std::wstring& directory,
+                        const std::vector<std::wstring>& variables) {
+  // The environment block: this process's variables but those set anew, then the new ones, each
+  // ending in a zero and the block in another.
+  std::wstring block;
+  const auto setAnew = [&](const wchar_t* entry) {
+    for (const std::wstring& variable : variables) {
+      const size_t name = variable.find(L'=') + 1;
+      if (_wcsnicmp(entry, variable.c_str(), name) == 0) return true;
+    }
+    return false;
+  };
+  if (wchar_t* strings = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1)
+      if (!setAnew(entry)) block.append(entry).push_back(L'\0');
+    FreeEnvironmentStringsW(strings);
+  }
+  for (const std::wstring& variable : variables) block.append(variable).push_back(L'\0');
+  block.push_back(L'\0');
+
+  Process process;
+  std::wstring commandLine = L"\"" + exe + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                     CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, block.data(), directory.c_str(), &startup,
+                     &process.info_))
+    process.Resume();
+  return process;
+}
+
+// Suspended until it has joined the job, so that nothing it starts escapes it.
+void Process::Resume() {
+  if (HANDLE job = ProgramsJob()) AssignProcessToJobObject(job, info_.hProcess);
+  ResumeThread(info_.hThread);
 }
 
 bool Process::Running() const {
@@ -117,21 +162,21 @@ Tool StartTool(const std::function<void(const std::string&)>& prepare, bool wait
   CopyFileA((BuildDirectory() + "\\vantrel.exe").c_str(), exe.c_str(), FALSE);
   if (prepare) prepare(tool.directory);
   tool.process = Process::Start(exe, "", tool.directory);
-  if (tool.process.started() && waitForMain) tool.main = WaitForProcessWindow(tool.process.id(), "Vantrel助手 ", kFrameClass);
+  if (tool.process.started() && waitForMain) tool.main = WaitForProcessWindow(tool.process.id(), L"Vantrel助手 ", kFrameClass);
   return tool;
 }
 
-std::string AnswerFatalErrorBox(const Tool& tool) {
-  HWND box = WaitForProcessWindow(tool.process.id(), "错误", "#32770");
-  if (!box) return "";
-  std::string text;
+std::wstring AnswerFatalErrorBox(const Tool& tool) {
+  HWND box = WaitForProcessWindow(tool.process.id(), L"错误", "#32770");
+  if (!box) return L"";
+  std::wstring text;
   for (HWND child : Children(box))
-    if (ClassName(child) == "Static" && !WindowText(child).empty()) text = WindowText(child);
+    if (ClassName(child) == "Static" && !WindowTextW(child).empty()) text = WindowTextW(child);
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   return text;
 }
 
-HWND WaitForProcessWindow(DWORD processId, const char* title, const char* className, Duration deadline) {
+HWND WaitForProcessWindow(DWORD processId, const wchar_t* title, const char* className, Duration deadline) {
   HWND found = nullptr;
   WaitUntil([&] { return (found = FindProcessWindow(processId, title, className)) != nullptr; }, deadline);
   return found;
@@ -196,7 +241,7 @@ bool FocusReaches(HWND main, MainControlName control) {
   return target && WaitUntil([&] { return FocusOf(main) == target; });
 }
 
-HWND ContactWindow(const Tool& tool) { return FindProcessWindow(tool.process.id(), "", kFrameClass); }
+HWND ContactWindow(const Tool& tool) { return FindProcessWindow(tool.process.id(), L"", kFrameClass); }
 
 namespace {
 

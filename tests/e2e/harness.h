@@ -48,6 +48,10 @@ class Process {
   // Starts `exe` with the given working directory and command-line arguments.
   static Process Start(const std::string& exe, const std::string& arguments = "",
                        const std::string& directory = "");
+  // The same by Unicode paths, which folders named outside the code page need, with this
+  // process's environment and `variables` ("NAME=value" each) set in it.
+  static Process StartW(const std::wstring& exe, const std::wstring& directory,
+                        const std::vector<std::wstring>& variables = {});
 
   bool started() const { return info_.hProcess != nullptr; }
   DWORD id() const { return info_.dwProcessId; }
@@ -58,6 +62,9 @@ class Process {
   void Kill();
 
  private:
+  // Lets a process created suspended run, once it has joined the job.
+  void Resume();
+
   PROCESS_INFORMATION info_{};
 };
 
@@ -75,7 +82,7 @@ Tool StartTool(const std::function<void(const std::string& directory)>& prepare 
 
 // The text of the fatal error box ("错误") of a started tool, read once it shows, after which
 // the box is answered with OK; empty when no box came.
-std::string AnswerFatalErrorBox(const Tool& tool);
+std::wstring AnswerFatalErrorBox(const Tool& tool);
 
 // Finding windows and reading them without blocking on a hung one, as the other programs that
 // look at the tool from outside do (tools/outside.h).
@@ -84,7 +91,8 @@ using outside::ClassName;
 using outside::FindProcessWindow;
 using outside::RunningUnderWine;
 using outside::WindowText;
-HWND WaitForProcessWindow(DWORD processId, const char* title, const char* className = nullptr,
+using outside::WindowTextW;
+HWND WaitForProcessWindow(DWORD processId, const wchar_t* title, const char* className = nullptr,
                           Duration deadline = kDeadline);
 
 // A length of a layout at the DPI the tool is given: this program's own, as neither declares DPI

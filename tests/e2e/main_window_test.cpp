@@ -1,4 +1,4 @@
-// The real main window against its layout, its painting, its closing and the fatal error box.
+// The real main window against its layout, its painting and its closing.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -212,58 +212,6 @@ TEST(MainWindow, LabelPaintsItsCaptionOnTheWindowBackground) {
   EXPECT_TRUE(sawText);
   EXPECT_GT(backgroundPixels, total / 2);
   EXPECT_EQ(corner, background);
-}
-
-// The caption band of a window, from its top edge to its client area, once two copies 100 ms
-// apart agree: one copy can catch the caption half painted.
-std::vector<COLORREF> SettledCaption(HWND window) {
-  const RECT outer = WindowRect(window), client = ClientRectOnScreen(window);
-  const RECT band{outer.left, outer.top, outer.right, client.top};
-  const auto copy = [&] {
-    const desktop::ScreenCopy shot(band);
-    std::vector<COLORREF> pixels;
-    for (int y = band.top; y < band.bottom; ++y)
-      for (int x = band.left; x < band.right; ++x) pixels.push_back(shot.Pixel(x, y));
-    return pixels;
-  };
-  std::vector<COLORREF> previous = copy(), current;
-  WaitUntil([&] {
-    Sleep(100);
-    current = copy();
-    if (current == previous) return true;
-    previous = current;
-    return false;
-  }, 3000);
-  return current;
-}
-
-// The title's Chinese characters are drawn as glyphs, not as the boxes a font draws for a
-// character it lacks: the caption differs from one with two characters that no font has in their
-// place (the first two of GBK's user-defined area, U+E000 and U+E001), and from one without them.
-TEST(MainWindow, CaptionShowsTheChineseCharactersOfItsTitle) {
-  SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936);
-  Tool tool = StartTool();
-  ASSERT_TRUE(tool.main);
-  ASSERT_TRUE(BringToFront(tool.main));
-  const RECT client = ClientRectOnScreen(tool.main);
-  MoveCursor((client.left + client.right) / 2, (client.top + client.bottom) / 2);  // no caption button hot
-  const auto captionWith = [&](const char* title) {
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(tool.main, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title), SMTO_ABORTIFHUNG, 2000, &ignored);
-    return SettledCaption(tool.main);
-  };
-  const std::vector<COLORREF> shown = captionWith("Vantrel\xD6\xFA\xCA\xD6 ");
-  EXPECT_TRUE(shown != captionWith("Vantrel\xAA\xA1\xAA\xA2 ")) << "助手 is drawn as the boxes of characters no font has";
-  EXPECT_TRUE(shown != captionWith("Vantrel ")) << "助手 is not drawn";
-}
-
-TEST(MainWindow, FatalErrorShowsTheBoxAndEndsWithMinusOne) {
-  SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936);
-  // A directory where the library belongs makes both its write and its load fail.
-  Tool tool = StartTool([](const std::string& dir) { CreateDirectoryA((dir + "\\SkinH_EL.dll").c_str(), nullptr); },
-                        false);
-  EXPECT_EQ(AnswerFatalErrorBox(tool), "运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“SkinH_EL.dll”中的输出命令“SkinH_AttachEx”\r\n");
-  EXPECT_EQ(tool.process.WaitForExit(), static_cast<DWORD>(-1));
 }
 
 }  // namespace

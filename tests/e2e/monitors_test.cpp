@@ -183,7 +183,7 @@ TEST_F(MainWindowThere, CaptionButtonsAreFoundAndActThere) {
 
 TEST_F(MainWindowThere, ContactWindowOpensCentredOnTheScreenAndGivesTheMainWindowBack) {
   ClickWindow(MainControl(tool_.main, kContactButton));
-  HWND contact = WaitForProcessWindow(tool_.process.id(), "", kFrameClass);
+  HWND contact = WaitForProcessWindow(tool_.process.id(), L"", kFrameClass);
   ASSERT_TRUE(contact);
   const RECT r = WindowRect(contact);
   EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - AtThisDpi(230)) / 2);

@@ -138,7 +138,7 @@ TEST(Release, ThePackagedProgramStartsFromTheFolderItWasUnpackedInto) {
   if (folder.empty()) GTEST_SKIP() << why;
   const Process process = Process::Start(folder + "\\vantrel.exe", "", folder);
   ASSERT_TRUE(process.started());
-  const HWND main = WaitForProcessWindow(process.id(), "Vantrel助手 ", kFrameClass);
+  const HWND main = WaitForProcessWindow(process.id(), L"Vantrel助手 ", kFrameClass);
   ASSERT_NE(main, nullptr) << "the main window did not show";
   EXPECT_TRUE(IsWindowVisible(main));
   PostMessageA(main, WM_CLOSE, 0, 0);

@@ -36,7 +36,7 @@ TEST(AtDpi, KeepsRectanglesThatTouchTouching) {
 TEST(LayoutFont, ScalesTheSizeAndLeavesTheFaceToTheMapper) {
   const LOGFONTA record{-19, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 3, 2, 1, 0x31, ""};
   for (int dpi : {96, 144}) {
-    const LOGFONTA font = LayoutFont(record, dpi);
+    const LOGFONTW font = LayoutFont(record, dpi);
     EXPECT_EQ(font.lfHeight, dpi == 96 ? -19 : -29);
     EXPECT_EQ(font.lfWidth, 0);
     EXPECT_EQ(font.lfWeight, FW_NORMAL);
@@ -45,8 +45,13 @@ TEST(LayoutFont, ScalesTheSizeAndLeavesTheFaceToTheMapper) {
     EXPECT_EQ(font.lfClipPrecision, CLIP_DEFAULT_PRECIS);
     EXPECT_EQ(font.lfQuality, PROOF_QUALITY);
     EXPECT_EQ(font.lfPitchAndFamily, DEFAULT_PITCH);
-    EXPECT_STREQ(font.lfFaceName, "");
+    EXPECT_STREQ(font.lfFaceName, L"");
   }
+  const LOGFONTA named{-12, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"};
+  const LOGFONTW font = LayoutFont(named, 96);
+  EXPECT_STREQ(font.lfFaceName, L"Arial");
+  EXPECT_EQ(font.lfWeight, FW_BOLD);
+  EXPECT_EQ(font.lfItalic, 1);
 }
 
 }  // namespace

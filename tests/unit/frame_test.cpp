@@ -33,11 +33,11 @@ constexpr ControlLayout kControls[] = {
     {.name = "clock", .kind = ControlKind::Timer, .left = 0, .top = 30, .width = 10, .height = 10,
      .onEvent = CountTick},
     {.name = "button", .kind = ControlKind::Button, .left = 110, .top = 0, .width = 60, .height = 24,
-     .text = "OK", .onEvent = CountClick},
+     .text = L"OK", .onEvent = CountClick},
 };
 
 constexpr WindowLayout kWindow{
-    .title = "frame test", .width = 200, .height = 120, .controls = kControls,
+    .title = L"frame test", .width = 200, .height = 120, .controls = kControls,
 };
 
 // What the creation handler saw of its window.
@@ -53,7 +53,7 @@ void RecordCreation() {
 }
 
 const WindowLayout kCreatedWindow{
-    .title = "creation test", .width = 200, .height = 120, .controls = kControls, .onCreate = RecordCreation,
+    .title = L"creation test", .width = 200, .height = 120, .controls = kControls, .onCreate = RecordCreation,
 };
 
 // Dispatches this thread's messages as the frame's loops do until the condition holds or the
@@ -201,7 +201,7 @@ constexpr ControlLayout kModalControls[] = {
 };
 
 const WindowLayout kModalWindow{
-    .title = "modal test", .width = 160, .height = 80, .controls = kModalControls,
+    .title = L"modal test", .width = 160, .height = 80, .controls = kModalControls,
 };
 
 // However the modal run ends, the window it disabled is enabled again before the modal window
@@ -255,7 +255,7 @@ RECT ClientOnScreen(HWND window) {
 // and a single-line box taller than its text line.
 constexpr ControlLayout kBoxKindsControls[] = {
     {.name = "lines", .kind = ControlKind::EditBox, .left = 10, .top = 10, .width = 120, .height = 80,
-     .text = "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nseven\r\neight, a line wider than the box",
+     .text = L"one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nseven\r\neight, a line wider than the box",
      .borderStyle = ControlBorder::Sunken, .backColour = 0xFFFFFF, .multiLine = true,
      .scrollBars = ScrollBars::Both},
     {.name = "line", .kind = ControlKind::EditBox, .left = 140, .top = 10, .width = 100, .height = 30,
@@ -263,7 +263,7 @@ constexpr ControlLayout kBoxKindsControls[] = {
 };
 
 const WindowLayout kBoxKindsWindow{
-    .title = "box kinds", .width = 270, .height = 140, .controls = kBoxKindsControls,
+    .title = L"box kinds", .width = 270, .height = 140, .controls = kBoxKindsControls,
 };
 
 // The strips above and below a single-line box's text line belong to its border; a multi-line
@@ -305,11 +305,11 @@ TEST(FrameEditBox, OnlyASingleLineBoxAnswersBorderOutsideItsText) {
 
 // Start position 3 maximizes a sizable window; a fixed one shows at its stored place and size.
 constexpr WindowLayout kMaximizedFixed{
-    .title = "maximized, fixed", .startPosition = StartPosition::Maximized,
+    .title = L"maximized, fixed", .startPosition = StartPosition::Maximized,
     .left = 20, .top = 30, .width = 200, .height = 120,
 };
 constexpr WindowLayout kMaximizedSizable{
-    .title = "maximized, sizable", .borderStyle = WindowBorder::Sizable,
+    .title = L"maximized, sizable", .borderStyle = WindowBorder::Sizable,
     .startPosition = StartPosition::Maximized, .left = 20, .top = 30, .width = 200, .height = 120,
 };
 
@@ -343,11 +343,11 @@ TEST(FrameLoading, StartPositionMaximizedMaximizesSizableWindowsOnly) {
 // whose cells show the text background.
 constexpr ControlLayout kFaceColourControls[] = {
     {.name = "face", .kind = ControlKind::EditBox, .left = 10, .top = 10, .width = 120, .height = 30,
-     .text = "        ", .borderStyle = ControlBorder::Sunken},
+     .text = L"        ", .borderStyle = ControlBorder::Sunken},
 };
 
 const WindowLayout kFaceColourWindow{
-    .title = "face colour", .width = 200, .height = 100, .controls = kFaceColourControls,
+    .title = L"face colour", .width = 200, .height = 100, .controls = kFaceColourControls,
 };
 
 // The system's face colour, changed for as long as it lives. The setting is the desktop's, so it

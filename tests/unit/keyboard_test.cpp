@@ -79,11 +79,11 @@ constexpr ControlLayout kControls[] = {
      .tabStop = true},
     Box("second", 120, 0),
     {.name = "button", .kind = ControlKind::Button, .left = 0, .top = 140, .width = 100, .height = 20,
-     .tabStop = true, .text = "button"},
+     .tabStop = true, .text = L"button"},
 };
 
 constexpr WindowLayout Layout(bool escCloses) {
-  return {.title = "keyboard test", .escCloses = escCloses, .width = 200, .height = 220,
+  return {.title = L"keyboard test", .escCloses = escCloses, .width = 200, .height = 220,
           .controls = kControls};
 }
 constexpr WindowLayout kWindow = Layout(true);
