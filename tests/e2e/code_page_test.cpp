@@ -26,6 +26,7 @@ using layout_looks::kContactLooks;
 using layout_looks::kMainLooks;
 
 std::string Narrow(const std::wstring& text) { return WideToAnsi(text); }
+std::wstring Widen(const std::string& text) { return AnsiToWide(text); }
 
 void SetTextW(HWND window, const std::wstring& text) {
   SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 2000, nullptr);
@@ -159,8 +160,6 @@ TEST(FatalBox, ShowsItsTextWholeAndEndsWithMinusOne) {
   EXPECT_EQ(tool.process.WaitForExit(), static_cast<DWORD>(-1));
 }
 
-std::wstring Widen(const std::string& text) { return AnsiToWide(text); }
-
 // A new folder inside `parent` (a full path) named `name`, made `levels` deep; its path, or empty.
 // Made through the "\\?\" form, which Windows takes past the 248 characters it allows a folder
 // otherwise.
@@ -279,20 +278,33 @@ INSTANTIATE_TEST_SUITE_P(
                   false}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
-// A window titled in the code page shows in the title box as that code page's bytes, which read
-// as the same characters.
-TEST(Sampling, TitleInTheSystemCodePage) {
+// The title box shows a window's title as the code page's bytes: a title of the code page reads
+// back as the same characters, and a character the code page lacks shows as it does to every
+// program that reads through the code page (the platform's default character, "?").
+TEST(Sampling, TitlesInAndBeyondTheSystemCodePage) {
   Fixture fixture = StartFixture();
-  HWND window = fixture["native-title"];
-  ASSERT_TRUE(window);
   Tool tool = StartTool();
   ASSERT_TRUE(tool.main);
-  const POINT at{(fixture::kNativeTitleRect.left + fixture::kNativeTitleRect.right) / 2,
-                 (fixture::kNativeTitleRect.top + fixture::kNativeTitleRect.bottom) / 2};
+  struct Titled {
+    const char* window;
+    const char* className;
+    const wchar_t* title;
+    RECT rect;
+  };
+  const Titled windows[] = {
+      {"native-title", fixture::kBoxClass, fixture::NativeTitle(), fixture::kNativeTitleRect},
+      {"wide-title", fixture::kWideClass, fixture::kWideTitle, fixture::kWideTitleRect},
+  };
   PressKey(VK_F1);
-  MoveCursor(at.x, at.y);
-  EXPECT_TRUE(BoxesBecome(tool.main, Expected(window, fixture::kBoxClass, Narrow(fixture::NativeTitle()), at, fixture.exe)));
-  EXPECT_EQ(WindowTextW(MainControl(tool.main, kTitleBox)), fixture::NativeTitle());
+  for (const Titled& w : windows) {
+    SCOPED_TRACE(w.window);
+    ASSERT_TRUE(fixture[w.window]);
+    const POINT at{(w.rect.left + w.rect.right) / 2, (w.rect.top + w.rect.bottom) / 2};
+    MoveCursor(at.x, at.y);
+    const std::string shown = Narrow(w.title);
+    EXPECT_TRUE(BoxesBecome(tool.main, Expected(fixture[w.window], w.className, shown, at, fixture.exe)));
+    EXPECT_EQ(WindowTextW(MainControl(tool.main, kTitleBox)), Widen(shown));
+  }
   PressKey(VK_F2);
 }
 

@@ -13,7 +13,7 @@ namespace {
 using namespace e2e;
 using namespace main_controls;
 
-constexpr char kCaption[] = "QQ： 0000000000\r\n\r\n邮箱：author@example.com";
+constexpr wchar_t kCaption[] = L"QQ： 0000000000\r\n\r\n邮箱：author@example.com";
 
 HWND Label(HWND contact) {
   const std::vector<HWND> children = Children(contact);
@@ -62,7 +62,6 @@ class Contact : public ::testing::Test {
 };
 
 TEST_F(Contact, OpensCentredOwnedByAHiddenToolWindowWithTheMainWindowDisabled) {
-  SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936);
   HWND contact = Open();
   ASSERT_TRUE(contact);
   EXPECT_EQ(GetForegroundWindow(), contact);
@@ -89,7 +88,7 @@ TEST_F(Contact, OpensCentredOwnedByAHiddenToolWindowWithTheMainWindowDisabled) {
   HWND label = Label(contact);
   ASSERT_TRUE(label);
   EXPECT_EQ(ClassName(label), "VantrelLabel");
-  EXPECT_EQ(WindowText(label), kCaption);
+  EXPECT_EQ(WindowTextW(label), kCaption);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(tool_.main); }));
 }
 
@@ -125,7 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ClosingWay>& info) { return std::string(info.param.name); });
 
 TEST_F(Contact, MainWindowIgnoresClicksWhileItIsOpen) {
-  SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936);
   HWND contact = Open();
   ASSERT_TRUE(contact);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(tool_.main); }));
@@ -139,7 +137,7 @@ TEST_F(Contact, MainWindowIgnoresClicksWhileItIsOpen) {
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(contact); }));
   EXPECT_TRUE(tool_.process.Running());
   EXPECT_EQ(WindowText(MainControl(tool_.main, kKeyCodeBox)), "");
-  EXPECT_EQ(WindowText(MainControl(tool_.main, kKeyCodeLabel)), "请按键");
+  EXPECT_EQ(WindowTextW(MainControl(tool_.main, kKeyCodeLabel)), L"请按键");
   // Nor does the click on the contact button open the window again once the first has gone.
   EXPECT_FALSE(WaitUntil([&] { return ContactWindow(tool_) != nullptr; }, 1000));
 }
@@ -241,7 +239,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SamplingStart>& info) { return std::string(info.param.name); });
 
 TEST_F(Contact, OpeningAgainBuildsTheWindowAnew) {
-  SKIP_UNLESS_MACHINE_HAS(desktop::kCodePage936);
   HWND first = Open();
   ASSERT_TRUE(first);
   HWND firstLabel = Label(first);
@@ -261,7 +258,7 @@ TEST_F(Contact, OpeningAgainBuildsTheWindowAnew) {
   EXPECT_NE(second, first);
   HWND secondLabel = Label(second);
   ASSERT_TRUE(secondLabel);
-  EXPECT_EQ(WindowText(secondLabel), kCaption);
+  EXPECT_EQ(WindowTextW(secondLabel), kCaption);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(tool_.main); }));
 }
 

@@ -197,8 +197,6 @@ TEST(MainWindowKeys, AccentedLetterUnderCodePage1252ShowsMinus23) {
   CopyInLocale program(exe, "en_US.UTF-8");
   HWND main = program.main();
   ASSERT_TRUE(main);
-  // The GBK title bytes mean other characters in code page 1252, so it no longer reads as GBK.
-  ASSERT_NE(WindowText(main), "Vantrel\xD6\xFA\xCA\xD6 ");
   ASSERT_TRUE(BringToFront(main));
   ASSERT_TRUE(FocusReaches(main, kKeyCodeBox));
 
@@ -210,6 +208,8 @@ TEST(MainWindowKeys, AccentedLetterUnderCodePage1252ShowsMinus23) {
   }
   inputs[1].ki.dwFlags |= KEYEVENTF_KEYUP;
   SendInput(2, inputs, sizeof(INPUT));
+  // E9 is é in code page 1252. Had the copy this process's 936, é would be two bytes there
+  // (A8 A6), and the label would not read -23.
   EXPECT_TRUE(CaptionReads(main, "-23"));
 }
 
