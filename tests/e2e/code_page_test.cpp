@@ -100,13 +100,19 @@ std::vector<std::pair<HWND, const layout_looks::Look*>> OwnWordControls(HWND mai
   return controls;
 }
 
+// Read whole, and from windows that stay Unicode whatever subclasses them (the skin, the hotkey
+// hook): an ANSI window hands its text to every reader through the code page, which at 936 has
+// these characters, and elsewhere not.
 TEST(OwnWords, ReadBackWholeInUnicode) {
   Tool tool = StartTool();
   ASSERT_TRUE(tool.main);
   EXPECT_EQ(WindowTextW(tool.main), L"Vantrel助手 ");
+  EXPECT_TRUE(IsWindowUnicode(tool.main));
   ASSERT_EQ(Children(tool.main).size(), kMainLooks.size());
-  for (const auto& [control, look] : OwnWordControls(tool.main))
+  for (const auto& [control, look] : OwnWordControls(tool.main)) {
     EXPECT_EQ(WindowTextW(control), look->text) << look->name;
+    EXPECT_TRUE(IsWindowUnicode(control)) << look->name;
+  }
 
   ASSERT_TRUE(BringToFront(tool.main));
   ClickWindow(MainControl(tool.main, kContactButton));
@@ -114,6 +120,8 @@ TEST(OwnWords, ReadBackWholeInUnicode) {
   ASSERT_TRUE(contact);
   ASSERT_EQ(Children(contact).size(), kContactLooks.size());
   EXPECT_EQ(WindowTextW(Children(contact).front()), kContactLooks.front().text);
+  EXPECT_TRUE(IsWindowUnicode(contact));
+  EXPECT_TRUE(IsWindowUnicode(Children(contact).front()));
 }
 
 TEST(OwnWords, DrawnAsGlyphsNotAsBoxes) {

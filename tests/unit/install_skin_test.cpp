@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/text.h"
 #include "skin/install.h"
 
 namespace {
@@ -42,6 +43,8 @@ std::string ReadFile(const std::string& path) {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+std::wstring Wide(const std::string& text) { return AnsiToWide(text); }
+
 struct Case {
   int32_t skinNumber;
   bool numberGiven;
@@ -58,17 +61,24 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 // Runs `InstallSkin` with the given arguments in a copy of this program in `run`, with `temp` as
 // its temporary directory; its exit code, or STILL_ACTIVE when it did not end in time.
-DWORD RunInstall(const std::string& run, const std::string& temp, const std::string& arguments) {
+DWORD RunInstall(const std::string& run, const std::wstring& temp, const std::string& arguments) {
   const std::string exe = run + "\\install.exe";
   if (!CopyFileA(OwnPath().c_str(), exe.c_str(), FALSE)) return STILL_ACTIVE;
-  SetEnvironmentVariableA("TMP", temp.c_str());
-  SetEnvironmentVariableA("TEMP", temp.c_str());
+  // The child's temporary folder, for its start only: this process keeps its own.
+  wchar_t tmp[32768] = {}, tempVariable[32768] = {};
+  GetEnvironmentVariableW(L"TMP", tmp, 32768);
+  GetEnvironmentVariableW(L"TEMP", tempVariable, 32768);
+  SetEnvironmentVariableW(L"TMP", temp.c_str());
+  SetEnvironmentVariableW(L"TEMP", temp.c_str());
   std::string command = "\"" + exe + "\" --install " + arguments;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child{};
-  if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, run.c_str(), &startup, &child))
-    return STILL_ACTIVE;
+  const bool started =
+      CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, run.c_str(), &startup, &child);
+  SetEnvironmentVariableW(L"TMP", tmp);
+  SetEnvironmentVariableW(L"TEMP", tempVariable);
+  if (!started) return STILL_ACTIVE;
   DWORD code = STILL_ACTIVE;
   if (WaitForSingleObject(child.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(child.hProcess, &code);
   else TerminateProcess(child.hProcess, 1);
@@ -90,7 +100,7 @@ TEST_P(InstallSkinCase, WritesTheSkinAndCallsTheLibrary) {
   HANDLE hold = CreateFileA(library.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(hold, INVALID_HANDLE_VALUE);
 
-  const DWORD code = RunInstall(run, temp, std::to_string(c.skinNumber) + " " + std::to_string(c.numberGiven) + " " +
+  const DWORD code = RunInstall(run, Wide(temp), std::to_string(c.skinNumber) + " " + std::to_string(c.numberGiven) + " " +
                                                std::to_string(c.aeroRequest) + " " + std::to_string(c.aeroOptional));
   CloseHandle(hold);
   EXPECT_EQ(code, 0u);
@@ -145,7 +155,7 @@ TEST(InstallSkin, ALaterStartReplacesTheHiddenLibraryAnEarlierOneLeft) {
   ASSERT_TRUE(CopyFileA((DirectoryOf(OwnPath()) + "\\skin_stand_in.dll").c_str(), library.c_str(), FALSE));
   ASSERT_TRUE(SetFileAttributesA(library.c_str(), FILE_ATTRIBUTE_HIDDEN));
 
-  EXPECT_EQ(RunInstall(run, temp, "16 1 1 1"), 0u);
+  EXPECT_EQ(RunInstall(run, Wide(temp), "16 1 1 1"), 0u);
   const ByteArray expected = SkinLibraryData();
   const std::string written = ReadFile(library);
   EXPECT_EQ(written.size(), expected.count);
@@ -153,6 +163,46 @@ TEST(InstallSkin, ALaterStartReplacesTheHiddenLibraryAnEarlierOneLeft) {
   EXPECT_NE(GetFileAttributesA(library.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
   // The stand-in was replaced before the program loaded a library, so nothing recorded a call.
   EXPECT_FALSE(Exists(run + "\\skin-calls.log"));
+}
+
+// The library's entry takes an ANSI path. With a temporary folder named outside the code page
+// (Korean letters and an emoji, which no ANSI code page but UTF-8 has), it is given a path that
+// reaches the skin file all the same (the folder's short form, or under UTF-8 its own); with one
+// whose every path is too long for the ANSI file calls (the short form of each of its many
+// one-letter levels is longer than the letter), the skin is not attached, and the aero call is
+// made all the same.
+TEST(InstallSkin, GivesTheLibraryAnAnsiPathThatReachesTheSkinFile) {
+  for (const bool reachable : {true, false}) {
+    SCOPED_TRACE(reachable ? "a folder named outside the code page" : "no ANSI path reaches the file");
+    const std::string run = FreshDirectory("run");
+    ASSERT_TRUE(CopyFileA((DirectoryOf(OwnPath()) + "\\skin_stand_in.dll").c_str(), (run + "\\SkinH_EL.dll").c_str(), FALSE));
+    HANDLE hold = CreateFileA((run + "\\SkinH_EL.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    std::wstring temp = Wide(FreshDirectory("temp")) + L"\\\uD55C\uAD6D\uC5B4\U0001F600";
+    ASSERT_TRUE(CreateDirectoryW(temp.c_str(), nullptr));
+    // Made through the "\\?\" form, which Windows takes past the 248 characters it allows a
+    // folder otherwise.
+    while (!reachable && temp.size() < 251) {
+      temp += L"\\\uD55C";
+      ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + temp).c_str(), nullptr));
+    }
+
+    EXPECT_EQ(RunInstall(run, temp, "16 1 1 1"), 0u);
+    CloseHandle(hold);
+    const std::string calls = ReadFile(run + "\\skin-calls.log");
+    if (!reachable) {
+      EXPECT_EQ(calls, "aero|1\n");
+      continue;
+    }
+    const std::string prefix = "attach|", suffix = "|\naero|1\n";
+    ASSERT_EQ(calls.compare(0, prefix.size(), prefix), 0) << calls;
+    ASSERT_GT(calls.size(), prefix.size() + suffix.size());
+    ASSERT_EQ(calls.compare(calls.size() - suffix.size(), suffix.size(), suffix), 0) << calls;
+    const std::string path = calls.substr(prefix.size(), calls.size() - prefix.size() - suffix.size());
+    const ByteArray expected = SkinFileFor(16);
+    EXPECT_EQ(ReadFile(path), std::string(reinterpret_cast<const char*>(expected.bytes), expected.count)) << path;
+  }
 }
 
 TEST(SkinFileFor, EveryNumberWithAFileOfItsOwnHasItsOwnBytes) {

@@ -71,7 +71,10 @@ struct Library {
 // A skinned window is told from outside by its window procedure, which then lies in the library.
 bool SkinnedBy(HMODULE library, HWND hwnd) {
   HMODULE owner = nullptr;
-  const auto procedure = reinterpret_cast<const char*>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
+  // Asked in the window's own character set, the platform gives the procedure itself, not a
+  // handle that translates the messages.
+  const auto procedure = reinterpret_cast<const char*>(
+      IsWindowUnicode(hwnd) ? GetWindowLongPtrW(hwnd, GWLP_WNDPROC) : GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
   return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             procedure, &owner) &&
          owner == library;
@@ -144,11 +147,23 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       DestroyWindow(hwnd);
       return 0;
   }
-  return DefWindowProcA(hwnd, message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// The program's frames are Unicode windows: their titles are its own words.
+void RegisterFrameClass() {
+  WNDCLASSW cls{};
+  if (GetClassInfoW(GetModuleHandleW(nullptr), kFrameClassW, &cls)) return;
+  cls.style = CS_HREDRAW | CS_VREDRAW;
+  cls.lpfnWndProc = FrameProc;
+  cls.hInstance = GetModuleHandleW(nullptr);
+  cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  cls.lpszClassName = kFrameClassW;
+  ASSERT_NE(RegisterClassW(&cls), 0);
 }
 
 void Register(const char* name, WNDPROC proc) {
@@ -165,7 +180,7 @@ void Register(const char* name, WNDPROC proc) {
 class SkinLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Register(kFrameClass, FrameProc);
+    RegisterFrameClass();
     Register("VantrelOwner", PlainProc);
     Register("VantrelTimer", PlainProc);
     // The pointer stays off every window so that nothing is drawn hot.
@@ -179,8 +194,8 @@ class SkinLibraryTest : public ::testing::Test {
   }
 
   HWND Frame(int x, int y, int width, int height, DWORD style) {
-    HWND hwnd = CreateWindowExA(0, kFrameClass, "", style | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, x, y,
-                                width, height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = CreateWindowExW(0, kFrameClassW, L"", style | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, x, y,
+                                width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     windows_.push_back(hwnd);
     return hwnd;
   }
@@ -264,10 +279,17 @@ TEST_F(SkinLibraryTest, SkinsFramesButtonsAndEditsMadeBeforeAndAfterAttaching) {
   struct Made {
     HWND frame, button, edit;
   };
+  // As in the program: the frame and the button are Unicode windows, the box an ANSI one. A
+  // title of Korean letters, which no code page of the tests but UTF-8 has, reads back whole only
+  // from a window that stayed Unicode.
+  const wchar_t kTitle[] = L"\uD55C\uAD6D\uC5B4";
   auto make = [&](int x) {
     HWND frame = Frame(x, 40, 240, 404, WS_MINIMIZEBOX);
-    return Made{frame, Child(frame, "BUTTON", BS_PUSHBUTTON, 0, 20, 60, 100, 28),
-                Child(frame, "EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 20, 20, 120, 24)};
+    SetWindowTextW(frame, kTitle);
+    HWND button = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 60, 100, 28, frame,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    windows_.push_back(button);
+    return Made{frame, button, Child(frame, "EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 20, 20, 120, 24)};
   };
   const Made before = make(40);
   ASSERT_TRUE(library.attach(SkinPath().c_str(), ""));
@@ -276,6 +298,14 @@ TEST_F(SkinLibraryTest, SkinsFramesButtonsAndEditsMadeBeforeAndAfterAttaching) {
 
   for (const Made& made : {before, after}) {
     SCOPED_TRACE(made.frame == before.frame ? "made before attaching" : "made after attaching");
+    EXPECT_TRUE(SkinnedBy(library.module, made.frame));
+    EXPECT_TRUE(IsWindowUnicode(made.frame));
+    EXPECT_TRUE(IsWindowUnicode(made.button));
+    EXPECT_FALSE(IsWindowUnicode(made.edit));
+    wchar_t title[16] = {};
+    GetWindowTextW(made.frame, title, 16);
+    EXPECT_STREQ(title, kTitle);
+    SetWindowTextW(made.frame, L"");  // the caption's pixels below are those of its background
     Show(made.frame);
     RECT client;
     GetClientRect(made.frame, &client);
@@ -614,7 +644,7 @@ struct AttachingThread {
     auto* self = static_cast<AttachingThread*>(context);
     // The test's process attached on its own thread already; this hooks and enumerates this one.
     if (self->library->attach(SkinPath().c_str(), ""))
-      self->frame = CreateWindowExA(0, kFrameClass, "", WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 400, 40, 230,
+      self->frame = CreateWindowExW(0, kFrameClassW, L"", WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 400, 40, 230,
                                     81, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     MSG message;
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // the queue, before the test posts WM_QUIT
