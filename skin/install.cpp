@@ -49,26 +49,25 @@ WideText TempDirectory() {
   return directory;
 }
 
-// The skin file's path as the library's ANSI entry can be given it: the temporary folder by its
-// own ANSI form, or else by its short (8.3) one, each only where it names that folder (converted
-// back it gives the same characters, so none was missing from the code page or replaced by a
-// look-alike that could name another folder) and the whole path stays below the MAX_PATH
-// characters that the platform's ANSI file calls take. Empty when neither does: no path the entry
-// could be given reaches the file.
+// The ANSI form of a path, where it names the same file: converted back it gives the same
+// characters (none was missing from the code page, none was replaced by a look-alike that could
+// name another file), and it stays below the MAX_PATH characters that the platform's ANSI file
+// calls take. Empty otherwise.
+Text SameInAnsi(const WideText& path) {
+  if (path.size() >= MAX_PATH) return Text();
+  const Text ansi = WideToAnsi(path);
+  return AnsiToWide(ansi) == path ? ansi : Text();
+}
+
+// The skin file's path as the library's ANSI entry can be given it: through the temporary
+// folder's own path, or else through its short (8.3) one. Empty when neither reaches the file.
 Text AnsiSkinPath(const WideText& directory, const wchar_t* name) {
-  const WideText shortDirectory =
-      directory.empty() ? WideText()
-                        : Reported([&](wchar_t* buffer, DWORD size) {
-                            return GetShortPathNameW(directory.c_str(), buffer, size);
-                          });
-  for (const WideText* form : {&directory, &shortDirectory}) {
-    if (form->empty() && form != &directory) continue;
-    const WideText path = *form + name;
-    if (path.size() >= MAX_PATH) continue;
-    const Text ansi = WideToAnsi(path);
-    if (AnsiToWide(ansi) == path) return ansi;
-  }
-  return Text();
+  if (Text path = SameInAnsi(directory + name); !path.empty()) return path;
+  if (directory.empty()) return Text();
+  const WideText shortDirectory = Reported([&](wchar_t* buffer, DWORD size) {
+    return GetShortPathNameW(directory.c_str(), buffer, size);
+  });
+  return shortDirectory.empty() ? Text() : SameInAnsi(shortDirectory + name);
 }
 
 uint32_t Pointer(const char* text) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(text)); }
