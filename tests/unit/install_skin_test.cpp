@@ -10,6 +10,7 @@
 #include <string>
 
 #include "skin/install.h"
+#include "tests/skin_library_size.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ TEST(SkinFileFor, EveryNumberWithAFileOfItsOwnHasItsOwnBytes) {
   EXPECT_EQ(SkinFileFor(29).bytes, SkinFileFor(27).bytes);
   EXPECT_EQ(SkinFileFor(30).bytes, SkinFileFor(1).bytes);
   EXPECT_EQ(SkinFileFor(33).bytes, SkinFileFor(25).bytes);
-  EXPECT_EQ(SkinLibraryData().count, 88576u);
+  EXPECT_EQ(SkinLibraryData().count, kSkinLibrarySize);
 }
 
 }  // namespace
