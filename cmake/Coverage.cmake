@@ -5,8 +5,10 @@
 # instrumented code as they link the ordinary one. The ordinary build never reads this file.
 
 # Without optimization each line and branch of the source keeps code of its own, so the report
-# follows the source rather than what the optimizer made of it.
-set(VANTREL_COVERAGE_COMPILE --coverage -O0)
+# follows the source rather than what the optimizer made of it. The counters are added to
+# atomically: the program and the library run on several threads (the title helpers, windows of
+# other threads), and a count lost between two threads leaves gcov flows that do not add up.
+set(VANTREL_COVERAGE_COMPILE --coverage -fprofile-update=atomic -O0)
 
 set(product vantrel_app vantrel_inspector vantrel_contact vantrel_skin vantrel_skin_data vantrel_skin_format vantrel)
 foreach(target IN LISTS product)
