@@ -6,12 +6,7 @@
 
 #include <string>
 
-struct ProgramShare {
-  bool measured = false;
-  bool withWineserver = false;  // CountingTheWineserver
-  double program = 0, wineserver = 0;  // percent of one core
-  double Total() const { return program + wineserver; }
-};
+#include "bench/shares.h"
 
 // Starts vantrel.exe from `directory` and waits for its main window; false when it shows none.
 // Run it while no window of this process has F1 and F2 registered: the program keeps them.

@@ -7,10 +7,9 @@
 #include <array>
 #include <string>
 
-#include "bench/paced.h"
-#include "bench/program_share.h"
 #include "bench/resources.h"
 #include "bench/scenes.h"
+#include "bench/shares.h"
 #include "bench/tick_kinds.h"
 #include "bench/timing.h"
 

@@ -169,3 +169,97 @@ start_wine_desktop() {
     sleep 0.1
   done
 }
+
+# The sessions that run chosen cases once more after the suite in each kind of prefix, all in the
+# last kind run: one line each, the session (tools/wine-session start NAME), the CTest label of its
+# cases, and "no-skips" where a case that skips there fails the run, the session existing for it.
+# tools/test and tools/coverage both run every session listed here.
+#   two-monitors  the cases that need a monitor left of and above the primary one. Once is
+#                 enough: screen coordinates go through the same 32-bit code in either kind.
+#   dpi-120/144   the display-scaling cases at Windows' 125 % and 150 %. Wine 8 gives the tool
+#                 the display's DPI and the text check runs; Wine 10 gives it 96 DPI and
+#                 stretches its windows, and the scaled-display cases run. The others skip.
+#   code-page-N   the cases about the system's code page, which ran at 936 in the suites, under
+#                 the code pages of the other Windows the tool's users have: English and the
+#                 other Western European languages (1252), Traditional Chinese (950), Japanese
+#                 (932), and UTF-8 as the system's code page (65001).
+suite_sessions() {
+  cat <<'EOT'
+two-monitors two-monitors no-skips
+dpi-120 dpi
+dpi-144 dpi
+code-page-1252 code-page no-skips
+code-page-950 code-page no-skips
+code-page-932 code-page no-skips
+code-page-65001 code-page no-skips
+EOT
+}
+
+# Runs ctest with the given arguments in the build folder and adds to `results` what it counted,
+# passed, failed and skipped apart, under the name $1: a case that skipped is never said to pass.
+# With --no-skips, a skipped case fails the run too (for a session made for those cases). A
+# failure sets `status` to 1.
+run_suite() {
+  local name=$1 no_skips=
+  shift
+  [ "$1" != --no-skips ] || { no_skips=1; shift; }
+  local log=$BUILD/ctest-$name.log rc=0
+  (cd "$BUILD" && ctest --output-on-failure --timeout 300 "$@") 2>&1 | tee "$log" || rc=$?
+  local passed failed skipped
+  passed=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec' "$log" || true)
+  skipped=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$log" || true)
+  failed=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(\*\*\*|\*\*\*Exception: |\*\*\*Timeout|Not Run)' "$log" || true)
+  failed=$((failed - skipped))
+  local counts="$passed passed, $failed failed, $skipped skipped"
+  if [ "$rc" -ne 0 ] || [ "$failed" -ne 0 ] || [ $((passed + skipped)) -eq 0 ]; then
+    results+=("$name FAILED ($counts)"); status=1
+  elif [ -n "$no_skips" ] && [ "$skipped" -ne 0 ]; then
+    results+=("$name FAILED ($counts: this session exists to run them)"); status=1
+  else
+    results+=("$name: $counts")
+  fi
+}
+
+# Runs the suites of this build: every test inside one Wine session for each kind of prefix
+# given, then the sessions of suite_sessions in the last kind. Before each suite the release
+# package $1 is unpacked into a fresh folder, as a user unpacks the download, and checked against
+# the sums it carries; the tests start the program from there. Adds to `results` and `status` as
+# run_suite does; each session is ended before the next starts. The caller ends the last one and
+# the read-only run folder (tools/read-only-run) whatever happens.
+run_suites() {
+  local zip=$1 kind
+  shift
+  local kinds=("$@") unpacked=$BUILD/unpacked
+  for kind in "${kinds[@]}"; do
+    echo "tools/$(basename "$0"): the suite in the $kind prefix"
+    rm -rf "$unpacked" && mkdir -p "$unpacked" && unzip -q "$zip" -d "$unpacked"
+    (cd "$unpacked" && sha256sum --quiet -c SHA256SUMS) || { results+=("package sums WRONG"); status=1; }
+    VANTREL_UNPACKED_PACKAGE=$(winepath_of "$unpacked")
+    export VANTREL_UNPACKED_PACKAGE
+    WINEARCH=$kind "$ROOT/tools/wine-session" start
+    rm -f "$BUILD/ctest-$kind.xml"
+    run_suite "$kind" -j2 --output-junit "$BUILD/ctest-$kind.xml"
+    "$ROOT/tools/wine-session" stop
+  done
+  kind=${kinds[-1]}
+  local sessions line session label no_skips program_dpi
+  mapfile -t sessions < <(suite_sessions)
+  for line in "${sessions[@]}"; do
+    read -r session label no_skips <<<"$line"
+    echo "tools/$(basename "$0"): the cases labelled $label in the $session session, in the $kind prefix"
+    if WINEARCH=$kind "$ROOT/tools/wine-session" start "$session"; then
+      run_suite "$session" ${no_skips:+--no-skips} -L "$label"
+      if [[ "$session" = dpi-* ]]; then
+        program_dpi=$(. "$SESSION_FILE" && echo "$VANTREL_PROGRAM_DPI")
+        if [ "$program_dpi" = "${session#dpi-}" ]; then
+          results[-1]+=" (Wine gives the tool $program_dpi DPI and does not stretch it: the scaled-display cases skip)"
+        else
+          results[-1]+=" (Wine gives the tool $program_dpi DPI and stretches it: the text check skips)"
+        fi
+      fi
+    else
+      results+=("$session COULD NOT RUN: Wine did not show the session asked for (above)"); status=1
+    fi
+    "$ROOT/tools/wine-session" stop
+  done
+}

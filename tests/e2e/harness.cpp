@@ -144,12 +144,39 @@ DWORD Process::WaitForExit(Duration deadline) const {
   return code;
 }
 
+namespace {
+
+struct ClosingSearch {
+  DWORD processId;
+  std::vector<HWND> windows;
+
+  static BOOL CALLBACK Visit(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<ClosingSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
+    const std::string name = ClassName(window);
+    if (name == kFrameClass || name == "#32770") search->windows.push_back(window);
+    return TRUE;
+  }
+};
+
+}  // namespace
+
+void EndProgram(HANDLE process, DWORD processId) {
+  if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return;
+  ClosingSearch search{processId, {}};
+  EnumWindows(ClosingSearch::Visit, reinterpret_cast<LPARAM>(&search));
+  // Posted, so that a window of a thread that does not answer holds up nothing here.
+  for (HWND window : search.windows) PostMessageA(window, WM_CLOSE, 0, 0);
+  if (!search.windows.empty() && WaitForSingleObject(process, kCloseDeadline) == WAIT_OBJECT_0) return;
+  TerminateProcess(process, 1);
+  WaitForSingleObject(process, 5000);
+}
+
 void Process::Kill() {
   if (!info_.hProcess) return;
-  if (Running()) {
-    TerminateProcess(info_.hProcess, 1);
-    WaitForSingleObject(info_.hProcess, 5000);
-  }
+  EndProgram(info_.hProcess, info_.dwProcessId);
   CloseHandle(info_.hProcess);
   CloseHandle(info_.hThread);
   info_ = {};

@@ -34,8 +34,16 @@ std::string BuildDirectory();
 // A fresh, empty directory of its own under the temporary directory.
 std::string ScratchDirectory();
 
-// A program started by a test. Its destructor ends the process (by its id) if it still runs,
-// so a failing test leaves nothing behind.
+// Ends a program that a test started and that may still run. A copy of the tool, told by a
+// visible frame or dialog box of its own, is closed first as a user closes it, each such window
+// sent WM_CLOSE, and ended by force only when it has not ended within kCloseDeadline: a program
+// ended by force runs nothing of its way out, which the test then never sees (nor the coverage
+// build's counts, which the program writes as it ends). Any other program is ended by force.
+inline constexpr Duration kCloseDeadline = 5000;
+void EndProgram(HANDLE process, DWORD processId);
+
+// A program started by a test. Its destructor ends the process (EndProgram) if it still runs, so
+// a failing test leaves nothing behind.
 class Process {
  public:
   Process() = default;

@@ -159,8 +159,7 @@ class CopyInLocale {
     DWORD id = 0;
     if (!main_ || !GetWindowThreadProcessId(main_, &id)) return;
     if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-      TerminateProcess(process, 1);
-      WaitForSingleObject(process, 5000);
+      EndProgram(process, id);
       CloseHandle(process);
     }
   }

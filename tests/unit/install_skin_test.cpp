@@ -11,6 +11,7 @@
 
 #include "app/text.h"
 #include "skin/install.h"
+#include "tests/skin_library_size.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ TEST(SkinFileFor, EveryNumberWithAFileOfItsOwnHasItsOwnBytes) {
   EXPECT_EQ(SkinFileFor(29).bytes, SkinFileFor(27).bytes);
   EXPECT_EQ(SkinFileFor(30).bytes, SkinFileFor(1).bytes);
   EXPECT_EQ(SkinFileFor(33).bytes, SkinFileFor(25).bytes);
-  EXPECT_EQ(SkinLibraryData().count, 88576u);
+  EXPECT_EQ(SkinLibraryData().count, kSkinLibrarySize);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "skin/library/skin_format.h"
 #include "skin/skin_data.h"
+#include "tests/skin_library_size.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST(SkinData, ArraysAreInTheStorageForm) {
 
 TEST(SkinData, LibraryIsTheDllPaddedWithZerosToItsFixedSize) {
   const Bytes library = Copy(SkinLibraryData());
-  ASSERT_EQ(library.size(), 88576u);
+  ASSERT_EQ(library.size(), kSkinLibrarySize);
   ASSERT_EQ(library[0], 'M');
   ASSERT_EQ(library[1], 'Z');
   const uint32_t pe = Get32(library, 0x3C);
